@@ -1,5 +1,8 @@
 #pragma once
-// What start-up makes ready before any window exists.
+// Start-up: what is made ready before any window exists, and the program
+// from its command line to the end of its event loop.
+
+#include <functional>
 
 namespace tallaro {
 
@@ -10,5 +13,20 @@ void prepare_fonts();
 // Ties the program to its desktop entry and gives every window the
 // application's icon.
 void prepare_desktop_identity();
+
+// Chooses X11 whenever an X display is named and the user chose no Qt
+// platform: the windows' rules (centred, fixed, a frame of their own) are
+// X11 rules, so in a Wayland session the program goes through Xwayland.
+// Must run before the application object exists.
+void choose_platform();
+
+// Whether the chosen platform can show windows; Qt would abort otherwise.
+bool display_reachable();
+
+// The whole program, as main() runs it: command line, floating-point
+// environment, display, toolkit, main window and event loop; returns the
+// exit status. `toolkit_ready`, if given, runs as soon as the application
+// object exists.
+int run_program(int argc, char** argv, const std::function<void()>& toolkit_ready = {});
 
 }  // namespace tallaro
