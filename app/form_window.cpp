@@ -1,5 +1,6 @@
 #include "app/form_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -19,7 +20,6 @@
 #include <vector>
 
 #include "app/gbk_qt.h"
-#include "app/number_filter.h"
 #include "app/x11.h"
 #include "core/gbk.h"
 
@@ -274,7 +274,6 @@ QWidget* FormWindow::make_control(const ui::Control& c, QWidget* parent) {
             e->setMaxLength(std::numeric_limits<int>::max());  // no length limit
             e->setFrame(c.border != ui::Border::none);
             e->setReadOnly(c.input == ui::Input::read_only);
-            if (c.input == ui::Input::number) e->installEventFilter(new NumberInputFilter(e));
             connect(e, &QLineEdit::textEdited, e, [e](const QString& text) { keep_first_line(e, text); });
             w = e;
         }
@@ -419,10 +418,17 @@ void FormWindow::set_disabled(std::string_view name, bool disabled) {
     }
 }
 
-void FormWindow::set_caption_active(bool active) {
-    if (caption_active_ == active) return;
-    caption_active_ = active;
+void FormWindow::set_blocked(bool blocked) {
+    if (blocked_ == blocked) return;
+    blocked_ = blocked;
     update(0, 0, width(), ui::frame_width + ui::caption_height);
+    // Screen readers learn that every control changed its enabled state.
+    QAccessible::State changed;
+    changed.disabled = true;
+    for (const auto& [name, w] : widgets_) {
+        QAccessibleStateChangeEvent e(w, changed);
+        QAccessible::updateAccessibility(&e);
+    }
 }
 
 QWidget* FormWindow::first_in_tab_cycle() const {
@@ -485,8 +491,6 @@ void FormWindow::schedule_put_back() {
 bool FormWindow::event(QEvent* e) {
     switch (e->type()) {
     case QEvent::WindowStateChange:
-        if (isMinimized()) minimised_.start();
-        [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
@@ -518,9 +522,9 @@ void FormWindow::paintEvent(QPaintEvent*) {
 
     // The caption bar, one line of the face colour above the client area.
     const QRect bar(ui::frame_width, ui::frame_width, width() - 2 * ui::frame_width, ui::caption_height - 1);
-    const QColor base = caption_active_ ? pal.color(QPalette::Active, QPalette::Highlight) : pal.color(QPalette::Dark);
+    const QColor base = !blocked_ ? pal.color(QPalette::Active, QPalette::Highlight) : pal.color(QPalette::Dark);
     QLinearGradient fill(bar.topLeft(), bar.topRight());
-    fill.setColorAt(0, base.darker(caption_active_ ? 160 : 125));
+    fill.setColorAt(0, base.darker(!blocked_ ? 160 : 125));
     fill.setColorAt(1, base);
     p.fillRect(bar, fill);
 
@@ -528,7 +532,7 @@ void FormWindow::paintEvent(QPaintEvent*) {
     title_font.setPixelSize(12);
     title_font.setBold(true);
     p.setFont(title_font);
-    p.setPen(caption_active_ ? pal.color(QPalette::Active, QPalette::HighlightedText) : pal.color(QPalette::Window));
+    p.setPen(!blocked_ ? pal.color(QPalette::Active, QPalette::HighlightedText) : pal.color(QPalette::Window));
     const QRect text_rect = bar.adjusted(4, 0, -4, 0);
     p.drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetrics(title_font).elidedText(windowTitle(), Qt::ElideRight, text_rect.width()));

@@ -9,7 +9,6 @@
 // The window stays at its outer size, centred on the screen: a move or resize
 // by anyone else, and a change of the screen's geometry, puts it back.
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -43,10 +42,13 @@ public:
     // The parent of the controls that the form places in the window.
     QWidget* client_area() const { return client_; }
 
-    // The caption's look: active while the window is enabled, whether or not
-    // it is the active window; inactive while a modal window disables it.
-    void set_caption_active(bool active);
-    bool caption_active() const { return caption_active_; }
+    // Blocked while a modal window disables it: it takes no input (see
+    // app/input_gate.h), tells accessibility tools that its controls are
+    // disabled, and its caption looks inactive. Enabled, the caption keeps
+    // its active look whether or not the window is the active one.
+    void set_blocked(bool blocked);
+    bool blocked() const { return blocked_; }
+    bool caption_active() const { return !blocked_; }
 
     // A click on an enabled button, and a close request from the window manager.
     std::function<void(std::string_view control)> on_click;
@@ -60,9 +62,6 @@ public:
     // primary screen, each halved value truncated.
     void enforce_geometry();
     QPoint centred_place() const;
-
-    // Milliseconds since the window was last minimised.
-    qint64 ms_since_minimised() const { return minimised_.isValid() ? minimised_.elapsed() : 1 << 30; }
 
 protected:
     bool event(QEvent* event) override;
@@ -88,9 +87,8 @@ private:
     std::map<std::string, Held, std::less<>> held_;  // controls the user cannot type into
     QWidget* client_ = nullptr;
     QTimer put_back_;
-    QElapsedTimer minimised_;
     int corrections_ = 0;  // put-backs in a row; later ones wait a little
-    bool caption_active_ = true;
+    bool blocked_ = false;
     bool retired_ = false;
     bool shown_once_ = false;
 };

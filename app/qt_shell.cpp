@@ -236,7 +236,7 @@ void QtShell::destroy_instance(Window window) {
 
 void QtShell::set_enabled(Instance& inst, bool enabled) {
     inst.enabled = enabled;
-    if (inst.widget) inst.widget->set_caption_active(enabled);
+    if (inst.widget) inst.widget->set_blocked(!enabled);
 }
 
 QtShell::Instance* QtShell::instance_of(const QWidget* widget) {
@@ -248,18 +248,20 @@ QtShell::Instance* QtShell::instance_of(const QWidget* widget) {
     return nullptr;
 }
 
-void QtShell::bring_modal_forward(bool on_activation) {
-    if (waits_.empty()) return;
-    for (auto& [w, inst] : instances_) {
-        if (inst.wait != waits_.back() || !inst.widget) continue;
-        FormWindow* modal = inst.widget;
-        // A window manager hands the focus to the window below when the
-        // modal window is minimised; that activation must not undo it.
-        if (on_activation && modal->isMinimized() && modal->ms_since_minimised() < 1000) return;
-        if (modal->isMinimized()) modal->showNormal();
-        modal->raise();
-        modal->activateWindow();
+FormWindow* QtShell::modal_widget() const {
+    if (waits_.empty()) return nullptr;
+    for (const auto& [w, inst] : instances_) {
+        if (inst.wait == waits_.back()) return inst.widget;
     }
+    return nullptr;
+}
+
+void QtShell::bring_modal_forward() {
+    FormWindow* modal = modal_widget();
+    if (!modal) return;
+    if (modal->isMinimized()) modal->showNormal();
+    modal->raise();
+    modal->activateWindow();
 }
 
 void QtShell::bury(FormWindow* widget) {
@@ -403,28 +405,19 @@ int QtShell::run() {
 bool QtShell::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::WindowActivate) {
-        // A window that the modal window disables hands the activation on.
+        // A window that the modal window blocks hands its activation on,
+        // unless the cashier has minimised the modal window: then it stays
+        // so until a click on the blocked window asks for it.
         const Instance* inst = instance_of(qobject_cast<QWidget*>(watched));
         if (inst && !inst->enabled && inst->widget == watched) {
-            QTimer::singleShot(250, this, [this] { bring_modal_forward(true); });
+            QTimer::singleShot(250, this, [this] {
+                if (FormWindow* modal = modal_widget(); modal && !modal->isMinimized()) bring_modal_forward();
+            });
         }
         return false;
     }
-    if (!is_input(type)) return false;
-    if (!requests_.empty()) drain();
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w) return false;
-    // An event whose instance no longer exists is dropped.
-    if (auto* form = qobject_cast<FormWindow*>(w->window()); form && form->retired()) return true;
-    // A disabled window takes no input; a click on it brings the modal window
-    // to the front, minimised or not. Its close requests go on to the window,
-    // which decides (a swallowed close event would count as accepted).
-    const Instance* inst = instance_of(w);
-    if (!inst || inst->enabled || type == QEvent::Close) return false;
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
-        QMetaObject::invokeMethod(this, [this] { bring_modal_forward(false); }, Qt::QueuedConnection);
-    }
-    return true;
+    if (is_input(type) && !requests_.empty()) drain();
+    return gate_.stops(watched, event);
 }
 
 void QtShell::customEvent(QEvent* event) {

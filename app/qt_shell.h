@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/form_window.h"
+#include "app/input_gate.h"
 #include "app/window_ops.h"
 
 class QEventLoop;
@@ -76,10 +77,10 @@ private:
     void destroy_instance(Window window);
     void set_enabled(Instance& inst, bool enabled);
     Instance* instance_of(const QWidget* widget);
-    // Restores, raises and activates the current modal window. On an
-    // activation of a window it disables (not a click), a modal window that
-    // was minimised just now stays so.
-    void bring_modal_forward(bool on_activation);
+    // The current modal window, if any.
+    FormWindow* modal_widget() const;
+    // Restores, raises and activates the current modal window.
+    void bring_modal_forward();
     void close_requested(Window window, int id);
     void clicked(Window window, int id, std::string_view control);
     void run_operation(void (*operation)());
@@ -101,6 +102,7 @@ private:
     bool failing_ = false;  // the fatal error box is up
     int style_ = 0;
     QString default_style_;
+    InputGate gate_{[this] { bring_modal_forward(); }};
 };
 
 }  // namespace tallaro

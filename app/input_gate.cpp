@@ -1,0 +1,208 @@
+#include "app/input_gate.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QWidget>
+#include <QWindow>
+
+#include "app/form_window.h"
+#include "ui/form.h"
+
+namespace tallaro {
+
+namespace {
+
+// Input that a blocked or departed window never takes.
+bool is_input(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::NativeGesture:
+    case QEvent::Gesture:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool is_press(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::TouchBegin ||
+           type == QEvent::TabletPress;
+}
+
+// A key that the edit box reads as a command (copy, paste, select all, undo,
+// caret moves …) rather than as a character to insert.
+bool is_standard_key(const QKeyEvent* key) {
+    for (int k = QKeySequence::HelpContents; k <= QKeySequence::Cancel; ++k) {
+        if (key->matches(static_cast<QKeySequence::StandardKey>(k))) return true;
+    }
+    return false;
+}
+
+// A refused drag is ignored as well as stopped, so that the drag source
+// sees no target here.
+bool refuse(QEvent* event) {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop) {
+        static_cast<QDropEvent*>(event)->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+    }
+    return true;
+}
+
+// Tells an input method that the control takes nothing from it.
+bool answer_no_input_method(QWidget* widget, QEvent* event) {
+    auto* query = static_cast<QInputMethodQueryEvent*>(event);
+    static_cast<QObject*>(widget)->event(event);
+    if (query->queries() & Qt::ImEnabled) query->setValue(Qt::ImEnabled, false);
+    return true;
+}
+
+}  // namespace
+
+bool InputGate::typed_character_allowed(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || u == 0x7F || (u >= '0' && u <= '9') || u == '-' || u == '.';
+}
+
+QString InputGate::typed_filter(const QString& text) {
+    QString kept;
+    for (QChar c : text) {
+        if (typed_character_allowed(c)) kept.append(c);
+    }
+    return kept;
+}
+
+FormWindow* InputGate::form_window_of(QObject* object) {
+    if (auto* widget = qobject_cast<QWidget*>(object)) return qobject_cast<FormWindow*>(widget->window());
+    if (auto* window = qobject_cast<QWindow*>(object)) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->windowHandle() == window) return qobject_cast<FormWindow*>(top);
+        }
+    }
+    return nullptr;
+}
+
+const ui::Control* InputGate::row_of(const QWidget* widget, const FormWindow** window) {
+    const auto* form = widget ? qobject_cast<const FormWindow*>(widget->window()) : nullptr;
+    if (window) *window = form;
+    if (!form) return nullptr;
+    for (const QWidget* w = widget; w && w != form; w = w->parentWidget()) {
+        const QByteArray name = w->objectName().toUtf8();
+        const std::string_view n(name.constData(), static_cast<std::size_t>(name.size()));
+        if (form->control(n) == w) return ui::find_control(form->form(), n);
+    }
+    return nullptr;
+}
+
+bool InputGate::takes_edit(const QWidget* control) {
+    const FormWindow* form = nullptr;
+    const ui::Control* row = row_of(control, &form);
+    return row && form && !form->blocked() && !form->retired() && control->isEnabled() &&
+           row->kind == ui::Kind::edit_box && row->input != ui::Input::read_only;
+}
+
+bool InputGate::takes_action(const QWidget* control) {
+    const FormWindow* form = nullptr;
+    return row_of(control, &form) && form && !form->blocked() && !form->retired() && control->isEnabled();
+}
+
+bool InputGate::stops(QObject* receiver, QEvent* event) const {
+    const QEvent::Type type = event->type();
+    const bool input = is_input(type);
+    if (!input && type != QEvent::InputMethodQuery) return false;
+    FormWindow* form = form_window_of(receiver);
+    if (!form) return false;
+
+    // A window that is gone, or that the modal window blocks, takes nothing.
+    // Stopped at the top-level window already, a press gives no control the
+    // focus: the one that had it keeps it for when the window is enabled.
+    if (form->retired() || form->blocked()) {
+        if (type == QEvent::InputMethodQuery) {
+            auto* widget = qobject_cast<QWidget*>(receiver);
+            return widget ? answer_no_input_method(widget, event) : false;
+        }
+        if (is_press(type) && form->blocked() && blocked_press_) {
+            QMetaObject::invokeMethod(form, blocked_press_, Qt::QueuedConnection);
+        }
+        return refuse(event);
+    }
+
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget) return false;
+    const ui::Control* row = row_of(widget);
+    return row && row->kind == ui::Kind::edit_box && stops_for_control(widget, *row, event);
+}
+
+bool InputGate::stops_for_control(QWidget* widget, const ui::Control& row, QEvent* event) const {
+    const QEvent::Type type = event->type();
+    if (row.input == ui::Input::read_only) {
+        switch (type) {
+        case QEvent::InputMethodQuery:
+            return answer_no_input_method(widget, event);
+        case QEvent::InputMethod:
+            return true;
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return refuse(event);
+        default:
+            return false;  // the box's own read-only mode refuses typing
+        }
+    }
+    if (row.input != ui::Input::number) return false;
+
+    if (type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (text.isEmpty() || is_standard_key(key)) return false;
+        const QString kept = typed_filter(text);
+        if (kept == text) return false;
+        if (!kept.isEmpty()) {
+            if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->insert(kept);
+        }
+        return true;
+    }
+    if (type == QEvent::InputMethod) {
+        auto* im = static_cast<QInputMethodEvent*>(event);
+        const QString kept = typed_filter(im->commitString());
+        const bool preedit_allowed = typed_filter(im->preeditString()) == im->preeditString();
+        if (kept == im->commitString() && preedit_allowed) return false;
+        if (preedit_allowed) {
+            im->setCommitString(kept, im->replacementStart(), im->replacementLength());
+            return false;
+        }
+        // A pre-edit that could never be committed is not shown either.
+        QInputMethodEvent allowed(QString(), {});
+        allowed.setCommitString(kept, im->replacementStart(), im->replacementLength());
+        QCoreApplication::sendEvent(widget, &allowed);
+        return true;
+    }
+    return false;  // pastes and drops go in as they are
+}
+
+}  // namespace tallaro

@@ -1,0 +1,60 @@
+#pragma once
+// The input gate: the one place that decides what input reaches a control of
+// the program's windows, whatever road it comes by: keys with any modifiers,
+// an input method's commits and pre-edit, pastes and drops, context menus,
+// touch and tablets, and the edits and actions of accessibility tools (those
+// ask `takes_edit` and `takes_action`). The rules follow from the control's
+// form row and its window's state:
+// - a read-only box keeps its text whatever arrives; scrolling, selecting and
+//   copying still work;
+// - a number box takes typed characters through its keystroke filter (0-9,
+//   "-", "." and control characters); a paste or a drop goes in as it is,
+//   and a key that is a shortcut (copy, paste, select all, undo) still works;
+// - a window that a modal window blocks, or that is gone, takes nothing, not
+//   even the focus: a press on it only asks for the modal window.
+//
+// The shell's application-wide event filter asks `stops` for every event.
+
+#include <QString>
+#include <functional>
+
+class QEvent;
+class QObject;
+class QWidget;
+
+namespace tallaro {
+
+class FormWindow;
+namespace ui {
+struct Control;
+}
+
+class InputGate {
+public:
+    // `blocked_press` runs (queued) after a press on a blocked window.
+    explicit InputGate(std::function<void()> blocked_press) : blocked_press_(std::move(blocked_press)) {}
+
+    // Whether the event stops here. An input method's event to a number box
+    // may be rewritten to its allowed part instead.
+    bool stops(QObject* receiver, QEvent* event) const;
+
+    // The number boxes' keystroke filter, one character at a time.
+    static bool typed_character_allowed(QChar c);
+    static QString typed_filter(const QString& text);
+
+    // Whether a tool may change a control's text, or act on it.
+    static bool takes_edit(const QWidget* control);
+    static bool takes_action(const QWidget* control);
+
+    // The window a widget or a top-level QWindow belongs to, if one of ours.
+    static FormWindow* form_window_of(QObject* object);
+    // The form row of a widget that is a control or lies inside one.
+    static const ui::Control* row_of(const QWidget* widget, const FormWindow** window = nullptr);
+
+private:
+    bool stops_for_control(QWidget* widget, const ui::Control& row, QEvent* event) const;
+
+    std::function<void()> blocked_press_;
+};
+
+}  // namespace tallaro
