@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/accessible_controls.h"
 #include "app/gbk_qt.h"
+#include "app/translations.h"
 #include "app/x11.h"
 #include "core/text.h"
 #include "core/gbk.h"
@@ -74,6 +76,10 @@ bool is_input(QEvent::Type type) {
 }  // namespace
 
 QtShell::QtShell() {
+    // What Qt itself shows and what accessibility tools reach follow the
+    // program's rules from the first window on.
+    install_translations();
+    install_accessible_controls();
     default_style_ = QApplication::style() ? QApplication::style()->name() : QStringLiteral("Fusion");
     qApp->installEventFilter(this);
     install_window_ops(this);

@@ -15,7 +15,7 @@ install_packages() {
 }
 
 # What building the program needs.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev fonts-wqy-microhei librsvg2-bin)
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev fonts-wqy-microhei librsvg2-bin qttranslations5-l10n)
 
 # What the arm64 cross build needs beside that: Debian's cross compiler,
 # qemu-user for its tests, and the arm64 libraries (multiarch).

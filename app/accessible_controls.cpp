@@ -1,0 +1,224 @@
+#include "app/accessible_controls.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "app/form_window.h"
+#include "app/input_gate.h"
+#include "ui/form.h"
+
+namespace tallaro {
+
+namespace {
+
+bool blocked(const QWidget* w) {
+    const FormWindow* form = qobject_cast<const FormWindow*>(w->window());
+    return form && (form->blocked() || form->retired());
+}
+
+// A button: pressed by a tool only where a click would reach it.
+class AccessibleButton final : public QAccessibleWidget {
+public:
+    explicit AccessibleButton(QAbstractButton* b) : QAccessibleWidget(b, QAccessible::Button) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (blocked(widget())) s.disabled = true;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        const QString own = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && own.isEmpty()) return static_cast<QAbstractButton*>(widget())->text();
+        return own;
+    }
+    QStringList actionNames() const override {
+        if (!InputGate::takes_action(widget())) return {};
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (!InputGate::takes_action(widget())) return;
+        if (action == pressAction()) {
+            static_cast<QAbstractButton*>(widget())->click();
+        } else {
+            QAccessibleWidget::doAction(action);
+        }
+    }
+};
+
+// An edit box, single-line or multi-line: its text, caret and selection for
+// reading; edits only where the gate lets typing in, filtered as typing is.
+class AccessibleEdit final : public QAccessibleWidget,
+                             public QAccessibleTextInterface,
+                             public QAccessibleEditableTextInterface {
+public:
+    AccessibleEdit(QWidget* w, const ui::Control& row)
+        : QAccessibleWidget(w, QAccessible::EditableText), row_(row) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (blocked(widget())) s.disabled = true;
+        s.readOnly = row_.input == ui::Input::read_only;
+        s.editable = !s.readOnly;
+        s.multiLine = row_.multi_line;
+        s.selectableText = true;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return all();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        return InputGate::takes_action(widget()) ? QAccessibleWidget::actionNames() : QStringList{};
+    }
+    void doAction(const QString& action) override {
+        if (InputGate::takes_action(widget())) QAccessibleWidget::doAction(action);
+    }
+
+    // Reading.
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index != 0) return;
+        if (auto* e = line()) {
+            if (e->hasSelectedText()) {
+                *start = e->selectionStart();
+                *end = e->selectionEnd();
+            }
+        } else if (auto* p = plain()) {
+            const QTextCursor c = p->textCursor();
+            *start = c.selectionStart();
+            *end = c.selectionEnd();
+        }
+    }
+    int selectionCount() const override {
+        int start = 0, end = 0;
+        selection(0, &start, &end);
+        return start != end ? 1 : 0;
+    }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override {
+        if (auto* e = line()) {
+            e->deselect();
+        } else if (auto* p = plain()) {
+            QTextCursor c = p->textCursor();
+            c.clearSelection();
+            p->setTextCursor(c);
+        }
+    }
+    void setSelection(int, int start, int end) override {
+        if (auto* e = line()) {
+            e->setSelection(start, end - start);
+        } else if (auto* p = plain()) {
+            p->setTextCursor(cursor(start, end));
+        }
+    }
+    int cursorPosition() const override {
+        if (auto* e = line()) return e->cursorPosition();
+        return plain()->textCursor().position();
+    }
+    void setCursorPosition(int position) override {
+        if (auto* e = line()) {
+            e->setCursorPosition(position);
+        } else if (auto* p = plain()) {
+            p->setTextCursor(cursor(position, position));
+        }
+    }
+    QString text(int start, int end) const override { return all().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(all().size()); }
+    QRect characterRect(int offset) const override {
+        if (auto* p = plain()) {
+            const QRect r = p->cursorRect(cursor(offset, offset));
+            return QRect(p->viewport()->mapToGlobal(r.topLeft()), QSize(p->fontMetrics().averageCharWidth(), r.height()));
+        }
+        auto* e = line();
+        const QFontMetrics fm = e->fontMetrics();
+        const QRect area = e->contentsRect();
+        const int x = area.left() + fm.horizontalAdvance(e->text().left(offset));
+        const QString ch = e->text().mid(offset, 1);
+        return QRect(e->mapToGlobal(QPoint(x, area.top())), QSize(fm.horizontalAdvance(ch), area.height()));
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        if (auto* p = plain()) return p->cursorForPosition(p->viewport()->mapFromGlobal(point)).position();
+        auto* e = line();
+        return e->cursorPositionAt(e->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int start, int end) override {
+        if (auto* p = plain()) {
+            const QTextCursor keep = p->textCursor();
+            p->setTextCursor(cursor(end, end));
+            p->ensureCursorVisible();
+            p->setTextCursor(cursor(start, start));
+            p->ensureCursorVisible();
+            p->setTextCursor(keep);
+        }
+    }
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return {};
+    }
+
+    // Changing: as typed, so through the keystroke filter, on one line.
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        auto* e = line();
+        if (!e || !InputGate::takes_edit(e)) return;
+        QString typed = row_.input == ui::Input::number ? InputGate::typed_filter(text) : text;
+        typed.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+        e->setSelection(start, end - start);
+        e->insert(typed);
+    }
+
+private:
+    QLineEdit* line() const { return qobject_cast<QLineEdit*>(widget()); }
+    QPlainTextEdit* plain() const { return qobject_cast<QPlainTextEdit*>(widget()); }
+    QString all() const {
+        if (auto* e = line()) return e->text();
+        return plain()->toPlainText();
+    }
+    QTextCursor cursor(int start, int end) const {
+        QTextCursor c(plain()->document());
+        const int last = c.document()->characterCount() - 1;
+        c.setPosition(std::clamp(start, 0, last));
+        c.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
+        return c;
+    }
+
+    const ui::Control& row_;
+};
+
+QAccessibleInterface* make_interface(const QString&, QObject* object) {
+    auto* w = qobject_cast<QWidget*>(object);
+    const ui::Control* row = w ? InputGate::row_of(w) : nullptr;
+    // Only the control itself, not a part of it such as a box's viewport.
+    if (!row || w->objectName() != QString::fromUtf8(row->name.data(), static_cast<qsizetype>(row->name.size()))) {
+        return nullptr;
+    }
+    if (row->kind == ui::Kind::button) {
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) return new AccessibleButton(b);
+    }
+    if (row->kind == ui::Kind::edit_box) return new AccessibleEdit(w, *row);
+    return nullptr;
+}
+
+}  // namespace
+
+void install_accessible_controls() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    QAccessible::installFactory(make_interface);
+}
+
+}  // namespace tallaro
