@@ -98,7 +98,9 @@ QString InputGate::typed_filter(const QString& text) {
 }
 
 FormWindow* InputGate::form_window_of(QObject* object) {
-    if (auto* widget = qobject_cast<QWidget*>(object)) return qobject_cast<FormWindow*>(widget->window());
+    for (QObject* o = object; o; o = o->parent()) {
+        if (auto* widget = qobject_cast<QWidget*>(o)) return qobject_cast<FormWindow*>(widget->window());
+    }
     if (auto* window = qobject_cast<QWindow*>(object)) {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (top->windowHandle() == window) return qobject_cast<FormWindow*>(top);

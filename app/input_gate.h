@@ -46,7 +46,8 @@ public:
     static bool takes_edit(const QWidget* control);
     static bool takes_action(const QWidget* control);
 
-    // The window a widget or a top-level QWindow belongs to, if one of ours.
+    // The window that an object (a widget, a part of one, or a top-level
+    // QWindow) belongs to, if one of ours.
     static FormWindow* form_window_of(QObject* object);
     // The form row of a widget that is a control or lies inside one.
     static const ui::Control* row_of(const QWidget* widget, const FormWindow** window = nullptr);

@@ -14,6 +14,7 @@
 
 #include "app/accessible_controls.h"
 #include "app/gbk_qt.h"
+#include "app/memory_exhaustion.h"
 #include "app/translations.h"
 #include "app/x11.h"
 #include "core/text.h"
@@ -346,7 +347,7 @@ void QtShell::end_program(int status) {
     std::_Exit(status);
 }
 
-void QtShell::fatal_error(std::string_view message) {
+void QtShell::fatal_error(std::string_view message) noexcept {
     ++hold_;  // from now on no click runs anything
     // The box cannot be shown: a second fatal error while it is made.
     static bool showing = false;
@@ -369,28 +370,32 @@ void QtShell::fatal_error(std::string_view message) {
     text[n++] = '\n';
     const std::string_view gbk(text, n);
 
-    if (qApp) {
-        // Without a GBK converter the message is plain ASCII and says so.
-        const QString shown = gbk_converter_available()
-                                  ? qstring_from_gbk(gbk)
-                                  : QStringLiteral("运行时出错!\n\n错误信息：") +
-                                        QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size())) +
-                                        QLatin1Char('\n');
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("错误"), shown, QMessageBox::Ok);
-        box.setObjectName(QStringLiteral("FatalErrorBox"));
-        box.exec();
-    } else if (gbk_converter_available()) {
-        std::fprintf(stderr, "%s", utf8_from_gbk(gbk).c_str());
-    } else {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+    try {
+        if (qApp) {
+            // Without a GBK converter the message is plain ASCII and says so.
+            const QString shown = gbk_converter_available()
+                                      ? qstring_from_gbk(gbk)
+                                      : QStringLiteral("运行时出错!\n\n错误信息：") +
+                                            QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size())) +
+                                            QLatin1Char('\n');
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("错误"), shown, QMessageBox::Ok);
+            box.setObjectName(QStringLiteral("FatalErrorBox"));
+            box.exec();
+        } else if (gbk_converter_available()) {
+            std::fprintf(stderr, "%s", utf8_from_gbk(gbk).c_str());
+        } else {
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+        }
+    } catch (...) {
+        // Not even the box could be made: the message, as bytes, is all there is.
+        std::fprintf(stderr, "tallaro: %.*s\n", static_cast<int>(gbk.size()), gbk.data());
     }
     std::fflush(nullptr);
     std::_Exit(-1);
 }
 
 // Runs a bound operation. Running out of memory is the fatal error wherever
-// it happens: a std::bad_alloc that no step turned into it is turned here,
-// with the size of the last text handed to the toolkit, the best count known.
+// it happens: a std::bad_alloc that no step turned into it is turned here.
 void QtShell::run_operation(void (*operation)()) {
     bool exhausted = false;
     try {
@@ -398,7 +403,7 @@ void QtShell::run_operation(void (*operation)()) {
     } catch (const std::bad_alloc&) {
         exhausted = true;  // what the operation held is released by now
     }
-    if (exhausted) out_of_memory(last_boundary_text_bytes());
+    if (exhausted) memory_exhausted();
 }
 
 int QtShell::run() {

@@ -35,7 +35,9 @@ public:
     void set_disabled(Window window, std::string_view control, bool disabled) override;
     int set_visual_style(int style) override;
     [[noreturn]] void end_program(int status) override;
-    [[noreturn]] void fatal_error(std::string_view message) override;
+    // Cannot throw: whatever fails while the box is made ends the process
+    // with the same status, the message on standard error.
+    [[noreturn]] void fatal_error(std::string_view message) noexcept override;
 
     // Start-up: loads the main window and runs the event loop until the quit
     // request; returns the exit status.

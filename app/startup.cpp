@@ -18,6 +18,7 @@
 #include <string_view>
 #include <xcb/xcb.h>
 
+#include "app/application.h"
 #include "app/command_line.h"
 #include "app/fp_env.h"
 #include "app/qt_shell.h"
@@ -165,7 +166,7 @@ int run_program(int argc, char** argv, const std::function<void()>& toolkit_read
     // start-up) on a second thread while Qt connects to the display; Qt lists
     // no font before the application object exists.
     std::future<bool> families_named = std::async(std::launch::async, name_families_after_form_faces);
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     map_form_faces(families_named.get());
     if (toolkit_ready) toolkit_ready();
     prepare_desktop_identity();

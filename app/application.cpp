@@ -1,0 +1,31 @@
+#include "app/application.h"
+
+#include <new>
+
+#include "app/input_gate.h"
+#include "app/memory_exhaustion.h"
+
+namespace tallaro {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { prepare_for_memory_exhaustion(this); }
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    // Once memory has run out the windows take no event of any kind, not even
+    // a paint or a timer: their widgets may be halfway through the work that
+    // failed. Only the error box runs.
+    if (memory_exhaustion_under_way() && InputGate::form_window_of(receiver)) return false;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::bad_alloc&) {
+        memory_exhausted();
+    }
+}
+
+void Application::customEvent(QEvent* event) {
+    // The new handler's request arrives after the box for the same failure
+    // may already be up; then it has nothing left to do.
+    if (is_exhaustion_event(event->type()) && !memory_exhaustion_under_way()) memory_exhausted();
+    QApplication::customEvent(event);
+}
+
+}  // namespace tallaro
