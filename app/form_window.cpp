@@ -30,8 +30,10 @@ namespace {
 QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 // A plain push button: never a default button, and the arrow keys do not
-// move the focus to its neighbours.
+// move the focus to its neighbours. Its own class name (as the edit boxes')
+// lets app/accessible_controls.cpp give it its accessibility interface.
 class FormButton final : public QPushButton {
+    Q_OBJECT
 public:
     using QPushButton::QPushButton;
 
@@ -48,6 +50,18 @@ protected:
             QPushButton::keyPressEvent(e);
         }
     }
+};
+
+class FormLineEdit final : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+};
+
+class FormTextBox final : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    using QPlainTextEdit::QPlainTextEdit;
 };
 
 QFont font_for(const ui::Font& f) {
@@ -249,7 +263,8 @@ QWidget* FormWindow::make_control(const ui::Control& c, QWidget* parent) {
     }
     case ui::Kind::edit_box:
         if (c.multi_line) {
-            auto* e = new QPlainTextEdit(parent);
+            auto* e = new FormTextBox(parent);
+            e->setObjectName(qs(c.name));  // before anything asks for its accessibility interface
             e->setUndoRedoEnabled(false);
             e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
             // Lines break anywhere once they reach the box's width. Qt's
@@ -270,7 +285,8 @@ QWidget* FormWindow::make_control(const ui::Control& c, QWidget* parent) {
             }
             w = e;
         } else {
-            auto* e = new QLineEdit(parent);
+            auto* e = new FormLineEdit(parent);
+            e->setObjectName(qs(c.name));  // before anything asks for its accessibility interface
             e->setMaxLength(std::numeric_limits<int>::max());  // no length limit
             e->setFrame(c.border != ui::Border::none);
             e->setReadOnly(c.input == ui::Input::read_only);
@@ -549,3 +565,5 @@ void FormWindow::showEvent(QShowEvent* e) {
 }
 
 }  // namespace tallaro
+
+#include "form_window.moc"

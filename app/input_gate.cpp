@@ -116,7 +116,9 @@ const ui::Control* InputGate::row_of(const QWidget* widget, const FormWindow** w
     for (const QWidget* w = widget; w && w != form; w = w->parentWidget()) {
         const QByteArray name = w->objectName().toUtf8();
         const std::string_view n(name.constData(), static_cast<std::size_t>(name.size()));
-        if (form->control(n) == w) return ui::find_control(form->form(), n);
+        // By name alone: while the window is being built a control may be
+        // asked about before the window has filed it.
+        if (const ui::Control* row = ui::find_control(form->form(), n)) return row;
     }
     return nullptr;
 }
