@@ -123,6 +123,9 @@ void ExitPathsTest::every_failed_allocation_of_a_bill_is_fatal() {
 // shadow memory is reserved, and its allocator is told to fail as the C
 // library's would rather than abort the process.
 void ExitPathsTest::huge_paste_under_a_memory_limit() {
+#if defined(__SANITIZE_THREAD__)
+    QSKIP("ThreadSanitizer's runtime cannot work under an address-space limit");
+#endif
     const qsizetype length = 4 << 20;
     QProcess child;
     run_child(child, QStringLiteral("huge-paste-%1-%2").arg(length).arg(4 << 20),

@@ -52,10 +52,11 @@ private:
     bool named_;
 };
 
+// Fontconfig itself lists the installed families under the form faces.
 void FontsTest::started_with_named_families() {
     QVERIFY(named_);
-    QVERIFY(QFontDatabase::families().contains(QStringLiteral("新宋体")));
-    QVERIFY(QFontDatabase::families().contains(QStringLiteral("微软雅黑")));
+    QVERIFY(!font_file("新宋体").isEmpty());
+    QVERIFY(!font_file("微软雅黑").isEmpty());
 }
 
 void FontsTest::form_faces_data() {
@@ -89,8 +90,8 @@ void FontsTest::rebuilt_without_the_names() {
     const int id = QFontDatabase::addApplicationFont(file);
     QVERIFY2(id >= 0, qPrintable(file));
     QVERIFY(QFontDatabase::removeApplicationFont(id));
-    QVERIFY(!QFontDatabase::families().contains(QStringLiteral("新宋体")));
-    QVERIFY(!QFontDatabase::families().contains(QStringLiteral("微软雅黑")));
+    QVERIFY(font_file("新宋体").isEmpty());
+    QVERIFY(font_file("微软雅黑").isEmpty());
 }
 
 int main(int argc, char** argv) {
