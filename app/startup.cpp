@@ -7,12 +7,17 @@
 #include <QImage>
 #include <QLibraryInfo>
 #include <QPixmap>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <locale.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fontconfig/fontconfig.h>
-#include <future>
 #include <set>
 #include <string>
 #include <string_view>
@@ -93,13 +98,14 @@ bool name_families_after_form_faces() {
     return named == static_cast<int>(std::size(k_faces));
 }
 
-// With the families named, Qt finds the form faces as they are; otherwise
-// each face is substituted by its family.
-void map_form_faces(bool families_named) {
-    if (!families_named) {
-        for (const Face& face : k_faces) {
-            QFont::insertSubstitution(QString::fromUtf8(face.form_face), QString::fromUtf8(face.family));
-        }
+// Qt finds the form faces as they are where the families are named after
+// them; each face is also substituted by its family, the way back when
+// fontconfig's application set is built again without those names (Qt clears
+// it whenever its font database is invalidated). Looked up only for a face
+// that no font has, the substitution costs nothing while the names are there.
+void map_form_faces() {
+    for (const Face& face : k_faces) {
+        QFont::insertSubstitution(QString::fromUtf8(face.form_face), QString::fromUtf8(face.family));
     }
     // The default control font: a CJK face at the usual 12 pixels of dialog text.
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
@@ -107,9 +113,112 @@ void map_form_faces(bool families_named) {
     QApplication::setFont(font);
 }
 
+// The font thread parses fontconfig's configuration in a locale of its own:
+// Qt sets the process's locale (setlocale) while the thread runs, and
+// fontconfig reads numbers with the locale's decimal point.
+bool name_families_in_own_locale() {
+    const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    if (c_locale) uselocale(c_locale);
+    const bool named = name_families_after_form_faces();
+    if (c_locale) {
+        uselocale(LC_GLOBAL_LOCALE);
+        freelocale(c_locale);
+    }
+    return named;
+}
+
+// Start-up notification (a launcher's busy cursor or task-list entry waits for
+// it). Qt's X11 plugin would read DESKTOP_STARTUP_ID and take it out of the
+// environment while the application object is made, that is while the font
+// thread reads the environment; so start-up takes it out before that thread
+// exists and answers for Qt: _NET_STARTUP_ID on the first window before it is
+// mapped, and "remove" once it is.
+class StartupNotice final : public QObject {
+public:
+    explicit StartupNotice(QByteArray id) : id_(std::move(id)) {}
+
+    // Installs itself on the application when there is an id and X11 is the
+    // platform.
+    void watch() {
+        if (id_.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        c_ = x11 ? x11->connection() : nullptr;
+        if (c_) qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Show || !widget || !widget->isWindow() || !c_) return false;
+        // The window exists on the server now and is mapped right after this.
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(widget->winId()),
+                            atom("_NET_STARTUP_ID"), atom("UTF8_STRING"), 8, static_cast<std::uint32_t>(id_.size()),
+                            id_.constData());
+        qApp->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, [this] { send_remove(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    xcb_atom_t atom(const char* name) {
+        const auto cookie = xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c_, cookie, nullptr);
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return result;
+    }
+
+    // The message goes to the root window in pieces of 20 bytes, the first
+    // typed _NET_STARTUP_INFO_BEGIN, the rest _NET_STARTUP_INFO; its end is
+    // its NUL byte.
+    void send_remove() {
+        const QByteArray message = "remove: ID=" + id_;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 8;
+        ev.window = root;
+        ev.type = atom("_NET_STARTUP_INFO_BEGIN");
+        const xcb_atom_t more = atom("_NET_STARTUP_INFO");
+        const qsizetype length = message.size() + 1;
+        for (qsizetype sent = 0; sent < length; sent += 20) {
+            std::memset(ev.data.data8, 0, sizeof ev.data.data8);
+            std::memcpy(ev.data.data8, message.constData() + sent, static_cast<std::size_t>(std::min<qsizetype>(length - sent, 20)));
+            xcb_send_event(c_, 0, root, XCB_EVENT_MASK_PROPERTY_CHANGE, reinterpret_cast<const char*>(&ev));
+            ev.type = more;
+        }
+        xcb_flush(c_);
+    }
+
+    QByteArray id_;
+    xcb_connection_t* c_ = nullptr;
+};
+
+QByteArray take_startup_id() {
+    const char* id = std::getenv("DESKTOP_STARTUP_ID");
+    QByteArray taken = id ? QByteArray(id) : QByteArray();
+    if (id) unsetenv("DESKTOP_STARTUP_ID");
+    return taken;
+}
+
 }  // namespace
 
-void prepare_fonts() { map_form_faces(name_families_after_form_faces()); }
+void prepare_fonts() {
+    name_families_after_form_faces();
+    map_form_faces();
+}
+
+FontSetup::FontSetup() : named_(std::async(std::launch::async, name_families_in_own_locale)) {}
+
+FontSetup::~FontSetup() {
+    if (named_.valid()) named_.wait();
+}
+
+bool FontSetup::finish() {
+    const bool named = named_.get();
+    map_form_faces();
+    return named;
+}
 
 void prepare_desktop_identity() {
     // The desktop entry's name without ".desktop", which is also the
@@ -164,10 +273,13 @@ int run_program(int argc, char** argv, const std::function<void()>& toolkit_read
     }
     // Fontconfig reads its configuration and font cache (nearly a fifth of
     // start-up) on a second thread while Qt connects to the display; Qt lists
-    // no font before the application object exists.
-    std::future<bool> families_named = std::async(std::launch::async, name_families_after_form_faces);
+    // no font before the application object exists. Nothing changes the
+    // environment while that thread reads it.
+    StartupNotice startup_notice(take_startup_id());
+    FontSetup fonts;
     Application app(argc, argv);
-    map_form_faces(families_named.get());
+    fonts.finish();
+    startup_notice.watch();
     if (toolkit_ready) toolkit_ready();
     prepare_desktop_identity();
     QtShell shell;

@@ -1,7 +1,9 @@
-// A child process for the exit-path tests: starts the program as main()
-// does, then plays one scenario given on the command line and reports what
-// it saw on standard output.
+// A child process for the exit-path tests: runs the program's start-up as
+// main() runs it (command line, platform, font thread, icons, shell), then
+// plays the scenario named by TALLARO_EXIT_SCENARIO and reports what it saw
+// on standard output.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -48,7 +50,14 @@ void answer_error_box(QtShell& shell) {
     std::printf("text: %s\n", box->text().toUtf8().replace('\n', "\\n").constData());
     std::printf("icon: %s\n", box->icon() == QMessageBox::Critical ? "error" : "other");
     if (FormWindow* main = shell.window(Window::main)) {
-        click(main->control("按钮1"));
+        // Qt's modal box keeps mouse and keys from the window, but a screen
+        // reader's press action still reaches the button: the shell itself
+        // must run nothing.
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(main->control("按钮1"));
+        if (button && button->actionInterface()) {
+            button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QTest::qWait(400);  // the press is animated for 100 ms
         std::printf("bill started: %s\n", main->control("按钮1")->isEnabled() ? "no" : "yes");
         // A close request now would lose the last window and so end the
         // program before the box is answered.
@@ -123,17 +132,9 @@ void press_confirm_after_huge_paste(QtShell& shell, qsizetype length, rlim_t roo
     std::fflush(stdout);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    set_floating_point_environment();
-    QApplication app(argc, argv);
-    prepare_fonts();
-    support::FixedClock clock(LocalTime{2024, 3, 5, 8, 7, 9});
-    QtShell shell;
-    const QString scenario = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-
-    QTimer::singleShot(0, [&] {
+// Plays `scenario` on the running program.
+void play(QtShell& shell, const QString& scenario) {
+    {
         FormWindow* main = shell.window(Window::main);
         if (scenario == "exit-button") {
             click(main->control("按钮14"));
@@ -141,23 +142,23 @@ int main(int argc, char** argv) {
         } else if (scenario == "close-last") {
             main->windowHandle()->close();
         } else if (scenario == "not-loaded") {
-            QTimer::singleShot(0, [&] { answer_error_box(shell); });
+            QTimer::singleShot(0, &shell, [&shell] { answer_error_box(shell); });
             shell.read_text(Window::checkout, "标签1");
         } else if (scenario == "queued-destruction-then-fatal") {
             // The main window's destruction is queued, then the error box
             // comes up: taken while the box is up, the destruction would lose
             // the last window and its quit request end the box's wait.
-            QTimer::singleShot(0, [&] { answer_error_box(shell); });
+            QTimer::singleShot(0, &shell, [&shell] { answer_error_box(shell); });
             shell.destroy_window(Window::main);
             shell.read_text(Window::checkout, "标签1");
         } else if (scenario.startsWith("bill-failing-at-")) {
-            QTimer::singleShot(0, [&] { answer_error_box(shell); });
+            QTimer::singleShot(0, &shell, [&shell] { answer_error_box(shell); });
             static support::AllocationScript script(scenario.mid(16).toULong());
             play_bill(shell, script);
         } else if (scenario == "settle-without-checkout" || scenario == "amount-due-without-checkout" ||
                    scenario == "end-bill-without-checkout") {
             // The operation as its button would run it, with no checkout window.
-            QTimer::singleShot(0, [&] { answer_error_box(shell); });
+            QTimer::singleShot(0, &shell, [&shell] { answer_error_box(shell); });
             if (scenario == "settle-without-checkout") settle_payment();
             if (scenario == "amount-due-without-checkout") show_amount_due();
             if (scenario == "end-bill-without-checkout") end_bill();
@@ -168,12 +169,22 @@ int main(int argc, char** argv) {
             press_confirm_after_huge_paste(shell, sizes.value(0).toLongLong(), sizes.value(1).toULongLong());
         } else if (scenario == "start") {
             // Start-up alone; an error box, if any, is reported.
-            QTimer::singleShot(0, [&] { answer_error_box(shell); });
+            QTimer::singleShot(0, &shell, [&shell] { answer_error_box(shell); });
         } else if (scenario == "out-of-memory") {
-            QTimer::singleShot(0, [&] { answer_error_box(shell); });
+            QTimer::singleShot(0, &shell, [&shell] { answer_error_box(shell); });
             static support::AllocationScript script(1);  // the time stamp's text
             click(main->control("按钮1"));
         }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const QString scenario = qEnvironmentVariable("TALLARO_EXIT_SCENARIO");
+    support::FixedClock clock(LocalTime{2024, 3, 5, 8, 7, 9});
+    return run_program(argc, argv, [&] {
+        // Once the event loop runs, the main window is up.
+        QTimer::singleShot(0, qApp, [&] { play(dynamic_cast<QtShell&>(window_ops()), scenario); });
     });
-    return shell.run();
 }

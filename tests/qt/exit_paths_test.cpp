@@ -18,9 +18,11 @@ private slots:
     void no_gbk_converter_is_fatal();
 };
 
-// A child process that plays `scenario`, with `env` added to its environment.
+// A child process that runs the program's start-up and plays `scenario`,
+// with `env` added to its environment.
 static QProcess* run_child(QProcess& child, const QString& scenario, const QStringList& env = {}) {
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("TALLARO_EXIT_SCENARIO"), scenario);
     for (const QString& pair : env) {
         const qsizetype at = pair.indexOf('=');
         const QString name = pair.left(at), value = pair.mid(at + 1);
@@ -28,7 +30,7 @@ static QProcess* run_child(QProcess& child, const QString& scenario, const QStri
         e.insert(name, e.contains(name) ? e.value(name) + ':' + value : value);
     }
     child.setProcessEnvironment(e);
-    child.start(QStringLiteral(TALLARO_EXIT_CHILD), {scenario});
+    child.start(QStringLiteral(TALLARO_EXIT_CHILD), QStringList());
     return &child;
 }
 
@@ -65,7 +67,7 @@ void ExitPathsTest::ends() {
     QFETCH(int, status);
     QFETCH(QString, output);
     QProcess child;
-    child.start(QStringLiteral(TALLARO_EXIT_CHILD), {scenario});
+    run_child(child, scenario);
     QVERIFY(child.waitForFinished(30000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), output);
@@ -91,7 +93,7 @@ void ExitPathsTest::says_so_without_a_display() {
 // Runs a whole bill in a child, the n-th text allocation failing (0: none).
 static std::pair<int, QString> bill_failing_at(std::size_t n) {
     QProcess child;
-    child.start(QStringLiteral(TALLARO_EXIT_CHILD), {QStringLiteral("bill-failing-at-%1").arg(n)});
+    run_child(child, QStringLiteral("bill-failing-at-%1").arg(n));
     if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit) return {-1000, "crashed or hung"};
     return {child.exitCode(), QString::fromUtf8(child.readAllStandardOutput())};
 }
@@ -121,6 +123,9 @@ void ExitPathsTest::every_failed_allocation_of_a_bill_is_fatal() {
 // shadow memory is reserved, and its allocator is told to fail as the C
 // library's would rather than abort the process.
 void ExitPathsTest::huge_paste_under_a_memory_limit() {
+#if defined(__SANITIZE_THREAD__)
+    QSKIP("ThreadSanitizer's runtime cannot work under an address-space limit");
+#endif
     const qsizetype length = 4 << 20;
     QProcess child;
     run_child(child, QStringLiteral("huge-paste-%1-%2").arg(length).arg(4 << 20),

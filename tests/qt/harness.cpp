@@ -74,7 +74,10 @@ QString Harness::focused(Window w) const {
 
 void Harness::with_checkout(const std::function<void()>& inside) {
     bool ran = false;
-    QTimer::singleShot(0, [&] {
+    // The posted work dies with this call: where the checkout does not open,
+    // it must not run later on a stack frame that is gone.
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
         ran = true;
         QVERIFY(window(Window::checkout));
         if (!QTest::qWaitForWindowExposed(window(Window::checkout))) qWarning("checkout not exposed");

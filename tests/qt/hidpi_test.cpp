@@ -1,11 +1,12 @@
-// Both windows on a screen of device pixel ratio 1 and of 2. The forms'
-// places and sizes are logical pixels: at either ratio every control sits
-// where its row puts it and each window keeps its outer size and centred
-// place, while the windows are drawn at the device's resolution, so text is
-// as sharp as the screen allows.
+// Both windows on a screen of device pixel ratio 2, and of ratio 1 on an X
+// server whose desktop has a panel. The forms' places and sizes are logical
+// pixels: at either ratio every control sits where its row puts it and each
+// window keeps its outer size and its place, centred on the whole screen
+// (not on what the panel leaves), while the windows are drawn at the
+// device's resolution, so text is as sharp as the screen allows.
 //
-// The same tests run once per ratio, each on an offscreen screen configured
-// for it; TALLARO_EXPECTED_DPR names the ratio (1 when unset).
+// TALLARO_EXPECTED_DPR names the ratio (1 when unset); TALLARO_EXPECT_PANEL
+// says that the screen's available geometry must differ from the screen.
 
 #include <QScreen>
 #include <QWindow>
@@ -48,10 +49,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase() { windows_ = {}; }
 
-    void controls_keep_their_places_data();
-    void controls_keep_their_places();
-    void windows_keep_size_and_place_data();
-    void windows_keep_size_and_place();
+    void places_data();
+    void places();
     void text_is_drawn_at_device_resolution_data();
     void text_is_drawn_at_device_resolution();
 
@@ -75,37 +74,37 @@ void HiDpiTest::initTestCase() {
     }
 }
 
-void HiDpiTest::controls_keep_their_places_data() {
+// One row per window (its outer size and place) and one per control (its
+// place and size in logical pixels, whatever the ratio).
+void HiDpiTest::places_data() {
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("row");  // -1: the window itself
+    QTest::newRow("MainWindow") << int(Window::main) << -1;
+    QTest::newRow("CheckoutWindow") << int(Window::checkout) << -1;
     support::add_control_rows();
 }
 
-// Places and sizes in logical pixels are the form's, whatever the ratio.
-void HiDpiTest::controls_keep_their_places() {
+void HiDpiTest::places() {
     QFETCH(int, window);
     QFETCH(int, row);
     FormWindow* top = shown(static_cast<Window>(window));
-    const ui::Control& c = top->form().controls[static_cast<std::size_t>(row)];
-    QWidget* w = top->control(c.name);
-    QVERIFY(w);
-    support::compare_place(w, c);
-    if (QTest::currentTestFailed()) return;
-}
-
-void HiDpiTest::windows_keep_size_and_place_data() {
-    QTest::addColumn<int>("window");
-    QTest::newRow("main") << int(Window::main);
-    QTest::newRow("checkout") << int(Window::checkout);
-}
-
-void HiDpiTest::windows_keep_size_and_place() {
-    QFETCH(int, window);
-    FormWindow* top = shown(static_cast<Window>(window));
+    if (row >= 0) {
+        const ui::Control& c = top->form().controls[static_cast<std::size_t>(row)];
+        QWidget* w = top->control(c.name);
+        QVERIFY(w);
+        support::compare_place(w, c);
+        return;
+    }
     const ui::Form& form = top->form();
     QCOMPARE(top->windowHandle()->devicePixelRatio(), ratio_);
     QTRY_COMPARE(top->frameGeometry().size(), QSize(form.width, form.height));
-    const QRect avail = top->screen()->availableGeometry();
-    QTRY_COMPARE(top->pos(), QPoint(avail.x() + (avail.width() - form.width) / 2,
-                                    avail.y() + (avail.height() - form.height) / 2));
+    // Centred on the whole screen, halves truncated, whatever a panel takes.
+    const QRect screen = top->screen()->geometry();
+    if (qEnvironmentVariableIntValue("TALLARO_EXPECT_PANEL")) {
+        QVERIFY2(top->screen()->availableGeometry() != screen, "no panel on this screen");
+    }
+    QTRY_COMPARE(top->pos(), QPoint(screen.x() + (screen.width() - form.width) / 2,
+                                    screen.y() + (screen.height() - form.height) / 2));
     // The whole window is drawn at device resolution.
     const QPixmap picture = top->grab();
     QCOMPARE(picture.devicePixelRatio(), ratio_);

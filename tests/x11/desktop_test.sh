@@ -3,7 +3,8 @@
 # or icewm), driven as a person would drive it: no decoration of the window
 # manager's, centring on the whole screen, fixed size, a move put back,
 # minimise and restore, then a whole bill from start to exit, checked through
-# the clipboard, with a minimised checkout brought back by a click on the
+# the clipboard, with a click on the blocked main window's exit button that
+# ends nothing and a minimised checkout brought back by a click on the
 # blocked main window. Run inside xvfb-run with a 1280x1024 screen; $1 is the
 # program.
 set -uo pipefail
@@ -67,7 +68,12 @@ check "$WM: checkout hints" "$OWN_FRAME_HINTS" "$(xprop -id "$checkout" _MOTIF_W
 check "$WM: no frame around the checkout" "0 0 0 0" "$(extents "$checkout")"
 xdotool type --delay 50 "10"   # the focus opens in the amount received box
 at "$checkout" 456 224         # 确认
-at "$main" 592 276             # blocked while the checkout is open
+# The main window is blocked while the checkout is open: a click on its exit
+# button ends nothing.
+at "$main" 764 336             # 使用结束 退出程序
+sleep 0.5
+check "$WM: a click on the blocked main window's exit button ends nothing" "running, checkout up" \
+    "$(kill -0 "$app" 2>/dev/null && echo running), $(map_state "$checkout" | sed 's/IsViewable/checkout up/')"
 
 # Minimised, the checkout has no taskbar entry: a click on the blocked main
 # window brings it back, active.
