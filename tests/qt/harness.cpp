@@ -7,6 +7,23 @@
 
 namespace tallaro::support {
 
+namespace {
+
+// A window that a test made and never destroyed fails the run, whatever the
+// build: Qt's list of all widgets keeps it reachable, so the leak checker
+// alone would never see it. Checked as the application object goes, while
+// that list still exists.
+void no_window_outlives_the_tests() {
+    QStringList left;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (qobject_cast<FormWindow*>(w)) left << w->objectName();
+    }
+    if (!left.isEmpty()) qFatal("windows never destroyed: %s", qPrintable(left.join(QStringLiteral(", "))));
+}
+const bool g_leak_check_registered = (qAddPostRoutine(no_window_outlives_the_tests), true);
+
+}  // namespace
+
 void add_control_rows() {
     QTest::addColumn<int>("window");
     QTest::addColumn<int>("row");
