@@ -20,6 +20,7 @@
 
 #include "app/gbk_qt.h"
 #include "app/number_filter.h"
+#include "app/sales_log.h"
 #include "app/x11.h"
 #include "core/gbk.h"
 
@@ -249,16 +250,8 @@ QWidget* FormWindow::make_control(const ui::Control& c, QWidget* parent) {
     }
     case ui::Kind::edit_box:
         if (c.multi_line) {
-            auto* e = new QPlainTextEdit(parent);
-            e->setUndoRedoEnabled(false);
-            e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-            // Lines break anywhere once they reach the box's width. Qt's
-            // word-boundary-or-anywhere mode costs time quadratic in the length
-            // of an unbreakable run (a pasted megabyte of digits took minutes);
-            // the log's own lines never reach the width.
-            e->setWordWrapMode(QTextOption::WrapAnywhere);
+            auto* e = new SalesLog(parent);
             e->setVerticalScrollBarPolicy(c.vertical_scroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-            e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             if (c.border == ui::Border::single_line) {
                 e->setFrameStyle(QFrame::Box | QFrame::Plain);
                 e->setLineWidth(1);
@@ -347,8 +340,8 @@ std::string FormWindow::read_text(std::string_view name) const {
 void FormWindow::write_text(std::string_view name, std::string_view gbk) {
     QWidget* w = control(name);
     auto held = held_.find(name);
-    if (auto* log = qobject_cast<QPlainTextEdit*>(w); log && held != held_.end()) {
-        write_log(log, held->second, gbk);
+    if (auto* log = qobject_cast<SalesLog*>(w); log && held != held_.end()) {
+        log->write(held->second.gbk, gbk);
         return;
     }
     if (held != held_.end()) {
