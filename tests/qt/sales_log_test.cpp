@@ -77,7 +77,7 @@ void SalesLogTest::line_breaks_data() {
     QTest::addColumn<QStringList>("expected");  // beside Qt's own lines, where written out here
 
     QTest::newRow("entry reaching the width breaks between words")
-        << "" << "第1件商品，金额 " + QString("12.5 ").repeated(30) + "元" << QStringList();
+        << "" << "第1件商品，金额 " + QString("12.5 100 0.5 2024.03 ").repeated(12) + "元" << QStringList();
     QTest::newRow("digit run after words starts a line, then fills lines")
         << "" << "第2件商品，金额 {line}{line}111 元"
         << QStringList{"第2件商品，金额 ", "{line}", "{line}", "111 元"};
