@@ -110,7 +110,15 @@ QString SalesLog::paragraph_with_marks(const QString& paragraph, qreal width) co
     words.beginLayout();
     for (QTextLine line = words.createLine(); line.isValid(); line = words.createLine()) {
         line.setLineWidth(width);
-        if (line.naturalTextWidth() > line.width()) too_wide.emplace_back(line.textStart(), line.textLength());
+        if (line.naturalTextWidth() <= line.width()) continue;
+        // A word wider than Qt measures in one go goes on over several such
+        // lines: it is one run all the same.
+        if (!too_wide.empty() && too_wide.back().first + too_wide.back().second == line.textStart() &&
+            !paragraph[line.textStart() - 1].isSpace()) {
+            too_wide.back().second += line.textLength();
+        } else {
+            too_wide.emplace_back(line.textStart(), line.textLength());
+        }
     }
     words.endLayout();
     if (too_wide.empty()) return paragraph;

@@ -67,6 +67,7 @@ private slots:
     void initTestCase() { prepare_fonts(); }
     void line_breaks_data();
     void line_breaks();
+    void megabyte_run_fills_every_line();
     void copy_gives_the_text();
 };
 
@@ -124,6 +125,22 @@ void SalesLogTest::line_breaks() {
     if (!expected.isEmpty()) QCOMPARE(lines, expected);
     QCOMPARE(utf8(h.text(Window::main, "编辑框1")), text);
     QCOMPARE(log->shown_text(), shown);
+}
+
+// A megabyte of digits is wider than Qt measures a word in one go (which
+// splits it for Qt's layout at word boundaries): still every line of the
+// run but its last is full, as in Qt's own mode, which is too slow to ask.
+void SalesLogTest::megabyte_run_fills_every_line() {
+    Harness h;
+    SalesLog* log = sales_log(h);
+    const QString digits(1'000'000, u'1');
+    h.shell().write_text(Window::main, "编辑框1", gbk_from_utf8("金额 " + digits.toStdString() + " 元"));
+    const QStringList lines = shown_lines(log);
+    const QStringList anywhere = qt_lines(digits, log->font(), line_width(log), QTextOption::WrapAnywhere);
+    QCOMPARE(lines.size(), anywhere.size() + 1);
+    QCOMPARE(lines.front(), QString("金额 "));
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i) QCOMPARE(lines[i], anywhere[i - 1]);
+    QCOMPARE(lines.back(), anywhere.back() + " 元");
 }
 
 // A long pasted price in a real entry: the box holds marks, but the
