@@ -102,6 +102,13 @@ QString SalesLog::with_marks(const QString& text, qreal width) const {
 // boundaries are Qt's own: a layout at word boundaries only, which puts each
 // word too wide for a line on a line of its own, wider than the line.
 QString SalesLog::paragraph_with_marks(const QString& paragraph, qreal width) const {
+    {
+        // The layouts below take up to about 40 bytes per UTF-16 unit, and
+        // Qt's layout does not survive running out of memory: that is first
+        // found out here, where the shell turns it into the fatal error.
+        QString room;
+        room.reserve(paragraph.size() * 32);
+    }
     QTextOption option = document()->defaultTextOption();
     option.setWrapMode(QTextOption::WordWrap);
     QTextLayout words(paragraph, font());
