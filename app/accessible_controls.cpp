@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -51,14 +53,32 @@ public:
     }
 };
 
+// A label or a group box: read only, and disabled with its window.
+class AccessibleStatic final : public QAccessibleWidget {
+public:
+    AccessibleStatic(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (blocked(widget())) s.disabled = true;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        const QString own = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !own.isEmpty()) return own;
+        if (auto* l = qobject_cast<QLabel*>(widget())) return l->text();
+        if (auto* g = qobject_cast<QGroupBox*>(widget())) return g->title();
+        return own;
+    }
+};
+
 // An edit box, single-line or multi-line: its text, caret and selection for
 // reading; edits only where the gate lets typing in, filtered as typing is.
 class AccessibleEdit final : public QAccessibleWidget,
                              public QAccessibleTextInterface,
                              public QAccessibleEditableTextInterface {
 public:
-    AccessibleEdit(QWidget* w, const ui::Control& row)
-        : QAccessibleWidget(w, QAccessible::EditableText), row_(row) {}
+    explicit AccessibleEdit(QWidget* w) : QAccessibleWidget(w, QAccessible::EditableText) {}
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -69,9 +89,10 @@ public:
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         if (blocked(widget())) s.disabled = true;
-        s.readOnly = row_.input == ui::Input::read_only;
+        const ui::Control* row = InputGate::row_of(widget());
+        s.readOnly = !row || row->input == ui::Input::read_only;
         s.editable = !s.readOnly;
-        s.multiLine = row_.multi_line;
+        s.multiLine = plain() != nullptr;
         s.selectableText = true;
         return s;
     }
@@ -174,7 +195,8 @@ public:
     void replaceText(int start, int end, const QString& text) override {
         auto* e = line();
         if (!e || !InputGate::takes_edit(e)) return;
-        QString typed = row_.input == ui::Input::number ? InputGate::typed_filter(text) : text;
+        const ui::Control* row = InputGate::row_of(e);
+        QString typed = row && row->input == ui::Input::number ? InputGate::typed_filter(text) : text;
         typed.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
         e->setSelection(start, end - start);
         e->insert(typed);
@@ -194,21 +216,19 @@ private:
         c.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
         return c;
     }
-
-    const ui::Control& row_;
 };
 
+// The program's own buttons and edit boxes, known by their window: a form
+// window's widgets are built inside it, so this holds from their first
+// moment, before they have a name (Qt asks as soon as a constructor changes
+// a state, and keeps the first answer).
 QAccessibleInterface* make_interface(const QString&, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
-    const ui::Control* row = w ? InputGate::row_of(w) : nullptr;
-    // Only the control itself, not a part of it such as a box's viewport.
-    if (!row || w->objectName() != QString::fromUtf8(row->name.data(), static_cast<qsizetype>(row->name.size()))) {
-        return nullptr;
-    }
-    if (row->kind == ui::Kind::button) {
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) return new AccessibleButton(b);
-    }
-    if (row->kind == ui::Kind::edit_box) return new AccessibleEdit(w, *row);
+    if (!w || w->isWindow() || !qobject_cast<FormWindow*>(w->window())) return nullptr;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return new AccessibleButton(b);
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) return new AccessibleEdit(w);
+    if (qobject_cast<QLabel*>(w)) return new AccessibleStatic(w, QAccessible::StaticText);
+    if (qobject_cast<QGroupBox*>(w)) return new AccessibleStatic(w, QAccessible::Grouping);
     return nullptr;
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/gbk_qt.h"
+#include "app/sales_log.h"
 #include "app/x11.h"
 #include "core/gbk.h"
 
@@ -56,12 +57,6 @@ class FormLineEdit final : public QLineEdit {
     Q_OBJECT
 public:
     using QLineEdit::QLineEdit;
-};
-
-class FormTextBox final : public QPlainTextEdit {
-    Q_OBJECT
-public:
-    using QPlainTextEdit::QPlainTextEdit;
 };
 
 QFont font_for(const ui::Font& f) {
@@ -179,14 +174,6 @@ void keep_first_line(QLineEdit* edit, const QString& text) {
 // its caption, without the colon that ends a caption placed before a box.
 QString caption_name(const QString& caption) { return caption.endsWith(u'：') ? caption.chopped(1) : caption; }
 
-// Whether GBK bytes end on a whole character and not on a lone CR, scanning
-// from a place known to start a character.
-bool ends_clean(std::string_view gbk) {
-    std::size_t i = 0;
-    while (i < gbk.size()) i += static_cast<unsigned char>(gbk[i]) >= 0x80 ? 2 : 1;
-    return i == gbk.size() && (gbk.empty() || gbk.back() != '\r');
-}
-
 }  // namespace
 
 FormWindow::FormWindow(const ui::Form& form) : QWidget(nullptr), form_(form) {
@@ -263,17 +250,9 @@ QWidget* FormWindow::make_control(const ui::Control& c, QWidget* parent) {
     }
     case ui::Kind::edit_box:
         if (c.multi_line) {
-            auto* e = new FormTextBox(parent);
-            e->setObjectName(qs(c.name));  // before anything asks for its accessibility interface
-            e->setUndoRedoEnabled(false);
-            e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-            // Lines break anywhere once they reach the box's width. Qt's
-            // word-boundary-or-anywhere mode costs time quadratic in the length
-            // of an unbreakable run (a pasted megabyte of digits took minutes);
-            // the log's own lines never reach the width.
-            e->setWordWrapMode(QTextOption::WrapAnywhere);
+            auto* e = new SalesLog(parent);
+            e->setObjectName(qs(c.name));
             e->setVerticalScrollBarPolicy(c.vertical_scroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-            e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             if (c.border == ui::Border::single_line) {
                 e->setFrameStyle(QFrame::Box | QFrame::Plain);
                 e->setLineWidth(1);
@@ -286,7 +265,7 @@ QWidget* FormWindow::make_control(const ui::Control& c, QWidget* parent) {
             w = e;
         } else {
             auto* e = new FormLineEdit(parent);
-            e->setObjectName(qs(c.name));  // before anything asks for its accessibility interface
+            e->setObjectName(qs(c.name));
             e->setMaxLength(std::numeric_limits<int>::max());  // no length limit
             e->setFrame(c.border != ui::Border::none);
             e->setReadOnly(c.input == ui::Input::read_only);
@@ -362,13 +341,12 @@ std::string FormWindow::read_text(std::string_view name) const {
 void FormWindow::write_text(std::string_view name, std::string_view gbk) {
     QWidget* w = control(name);
     auto held = held_.find(name);
-    if (auto* log = qobject_cast<QPlainTextEdit*>(w); log && held != held_.end()) {
-        write_log(log, held->second, gbk);
+    if (auto* log = qobject_cast<SalesLog*>(w); log && held != held_.end()) {
+        log->write(held->second.gbk, gbk);
         return;
     }
     if (held != held_.end()) {
         held->second.gbk.assign(gbk);
-        held->second.clean_end = true;
     }
     const QString text = qstring_from_gbk(gbk);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -391,30 +369,6 @@ void FormWindow::write_text(std::string_view name, std::string_view gbk) {
     // A caption is the control's accessible name unless the form gives one;
     // setting it tells a screen reader that the caption changed.
     if (w && c && c->accessible_name.empty()) w->setAccessibleName(caption_name(text));
-}
-
-// The sales log grows by one line per entry: when the new text extends the
-// old one, only the new part is converted and appended to the document.
-void FormWindow::write_log(QPlainTextEdit* edit, Held& held, std::string_view gbk) {
-    const bool extends = held.clean_end && gbk.size() >= held.gbk.size() &&
-                         gbk.compare(0, held.gbk.size(), held.gbk) == 0 && !held.gbk.empty();
-    if (extends) {
-        const std::string_view tail = gbk.substr(held.gbk.size());
-        QTextCursor end(edit->document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(qstring_from_gbk(tail));
-        held.clean_end = ends_clean(tail);
-        held.gbk.append(tail);
-    } else {
-        edit->setPlainText(qstring_from_gbk(gbk));
-        held.gbk.assign(gbk);
-        held.clean_end = ends_clean(gbk);
-    }
-    // The caret goes to the start and the box shows its first line.
-    QTextCursor start(edit->document());
-    edit->setTextCursor(start);
-    edit->verticalScrollBar()->setValue(0);
-    edit->horizontalScrollBar()->setValue(0);
 }
 
 void FormWindow::set_disabled(std::string_view name, bool disabled) {

@@ -72,7 +72,6 @@ protected:
 private:
     struct Held {
         std::string gbk;
-        bool clean_end = true;  // ends on a whole character, not on CR
     };
 
     QWidget* make_control(const ui::Control& c, QWidget* parent);
@@ -80,7 +79,6 @@ private:
     QWidget* next_in_tab_cycle(std::string_view after) const;
     void schedule_put_back();
     void watch_screen(QScreen* screen);
-    void write_log(QPlainTextEdit* edit, Held& held, std::string_view gbk);
 
     const ui::Form& form_;
     std::map<std::string, QWidget*, std::less<>> widgets_;

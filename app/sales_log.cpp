@@ -1,0 +1,235 @@
+#include "app/sales_log.h"
+
+#include <QFontMetricsF>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "app/gbk_qt.h"
+
+namespace tallaro {
+
+namespace {
+
+// Whether GBK bytes end on a whole character and not on a lone CR, scanning
+// from a place known to start a character.
+bool ends_clean(std::string_view gbk) {
+    std::size_t i = 0;
+    while (i < gbk.size()) i += static_cast<unsigned char>(gbk[i]) >= 0x80 ? 2 : 1;
+    return i == gbk.size() && (gbk.empty() || gbk.back() != '\r');
+}
+
+// The characters at which the document starts a new paragraph.
+bool starts_paragraph(QChar c) { return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator; }
+
+QString without_marks(QString text) {
+    text.remove(QChar(SalesLog::mark));
+    return text;
+}
+
+}  // namespace
+
+SalesLog::SalesLog(QWidget* parent) : QPlainTextEdit(parent) {
+    setUndoRedoEnabled(false);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Lines break at word boundaries, and anywhere only inside a run too long
+    // for one line. On its own this mode lays out every line of such a run by
+    // measuring the whole rest of the run first (a pasted megabyte of digits
+    // took minutes); the marks make each piece of the run a word of its own.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+qreal SalesLog::line_width() const {
+    // As the plain text layout has it: the viewport's width inside the
+    // document's margins.
+    return viewport()->width() - 2 * document()->documentMargin();
+}
+
+QString SalesLog::shown_text() const {
+    QString text;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block != document()->begin()) text += u'\n';
+        text += block.text();
+    }
+    return without_marks(text);
+}
+
+QString SalesLog::with_marks(const QString& text, qreal width) const {
+    if (width <= 0) return text;
+    // Only a paragraph longer than this many UTF-16 units is measured. A
+    // shorter one is left to Qt's own mode even if the guess at the widest
+    // character is wrong: for so short a run that mode is cheap, and right.
+    const QFontMetricsF fm(font());
+    const qreal widest = std::max({fm.maxWidth(), fm.horizontalAdvance(QChar(0x5434)), fm.height(), 1.0});
+    const auto short_paragraph = static_cast<qsizetype>(width / widest);
+
+    const QStringView all(text);
+    QString out;
+    qsizetype copied = 0;  // text before this place is in `out`
+    bool marked = false;
+    for (qsizetype start = 0; start <= all.size();) {
+        qsizetype end = start;
+        while (end < all.size() && !starts_paragraph(all[end])) ++end;
+        if (end - start > short_paragraph) {
+            const QString paragraph = all.mid(start, end - start).toString();
+            const QString with = paragraph_with_marks(paragraph, width);
+            if (with.size() != paragraph.size()) {
+                if (!marked) out.reserve(text.size() + (with.size() - paragraph.size()));
+                marked = true;
+                out += all.mid(copied, start - copied);
+                out += with;
+                copied = end;
+            }
+        }
+        start = end + 1;
+    }
+    if (!marked) return text;
+    out += all.mid(copied);
+    return out;
+}
+
+// Qt's own mode lays out a line at word boundaries first; when the line's
+// first word is wider than the line it lays the line out again breaking
+// anywhere, which fills the line from the start of that word. So a mark goes
+// wherever a break-anywhere layout of the word alone starts a line. The word
+// boundaries are Qt's own: a layout at word boundaries only, which puts each
+// word too wide for a line on a line of its own, wider than the line.
+QString SalesLog::paragraph_with_marks(const QString& paragraph, qreal width) const {
+    {
+        // The layouts below take up to about 40 bytes per UTF-16 unit, and
+        // Qt's layout does not survive running out of memory: that is first
+        // found out here, where the shell turns it into the fatal error.
+        QString room;
+        room.reserve(paragraph.size() * 32);
+    }
+    QTextOption option = document()->defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    QTextLayout words(paragraph, font());
+    words.setTextOption(option);
+    std::vector<std::pair<int, int>> too_wide;  // start, length with trailing spaces
+    words.beginLayout();
+    for (QTextLine line = words.createLine(); line.isValid(); line = words.createLine()) {
+        line.setLineWidth(width);
+        if (line.naturalTextWidth() <= line.width()) continue;
+        // A word wider than Qt measures in one go goes on over several such
+        // lines: it is one run all the same.
+        if (!too_wide.empty() && too_wide.back().first + too_wide.back().second == line.textStart() &&
+            !paragraph[line.textStart() - 1].isSpace()) {
+            too_wide.back().second += line.textLength();
+        } else {
+            too_wide.emplace_back(line.textStart(), line.textLength());
+        }
+    }
+    words.endLayout();
+    if (too_wide.empty()) return paragraph;
+
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    const QStringView all(paragraph);
+    QString out;
+    out.reserve(paragraph.size() + paragraph.size() / 8);
+    int copied = 0;
+    for (const auto& [start, length] : too_wide) {
+        int word_end = start + length;
+        while (word_end > start && all[word_end - 1].isSpace()) --word_end;
+        QTextLayout anywhere(paragraph.mid(start, length), font());
+        anywhere.setTextOption(option);
+        anywhere.beginLayout();
+        for (QTextLine line = anywhere.createLine(); line.isValid(); line = anywhere.createLine()) {
+            line.setLineWidth(width);
+            const int at = start + line.textStart();
+            if (at == start || at >= word_end) continue;
+            out += all.mid(copied, at - copied);
+            out += QChar(mark);
+            copied = at;
+        }
+        anywhere.endLayout();
+    }
+    out += all.mid(copied);
+    return out;
+}
+
+void SalesLog::set_shown(const QString& text) {
+    marked_width_ = line_width();
+    setPlainText(with_marks(text, marked_width_));
+}
+
+// Places the marks again, for a new width or font.
+void SalesLog::remark() {
+    const QString shown = shown_text();
+    const qreal width = line_width();
+    const QString marked = with_marks(shown, width);
+    marked_width_ = width;
+    QString current;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block != document()->begin()) current += u'\n';
+        current += block.text();
+    }
+    if (marked == current) return;
+    const int scrolled = verticalScrollBar()->value();
+    setPlainText(marked);
+    verticalScrollBar()->setValue(scrolled);
+}
+
+void SalesLog::write(std::string& held, std::string_view gbk) {
+    if (marked_width_ != line_width()) remark();
+    const bool extends =
+        clean_end_ && !held.empty() && gbk.size() >= held.size() && gbk.compare(0, held.size(), held) == 0;
+    if (extends) {
+        // The log grows by one line per entry: only the new part is converted
+        // and added to the document.
+        const std::string_view tail = gbk.substr(held.size());
+        QString added = qstring_from_gbk(tail);
+        QTextCursor end(document());
+        end.movePosition(QTextCursor::End);
+        if (!added.isEmpty() && !starts_paragraph(added.front())) {
+            // The new text goes on in the last paragraph, whose runs may now
+            // be longer: the paragraph is marked again as a whole.
+            end.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+            added.prepend(without_marks(end.block().text()));
+        }
+        end.insertText(with_marks(added, marked_width_));
+        clean_end_ = ends_clean(tail);
+        held.append(tail);
+    } else {
+        set_shown(qstring_from_gbk(gbk));
+        held.assign(gbk);
+        clean_end_ = ends_clean(gbk);
+    }
+    // The caret goes to the start and the box shows its first line.
+    setTextCursor(QTextCursor(document()));
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+}
+
+// A copy (or a drag, or the selection that X11 offers) holds the text as
+// written: without the marks.
+QMimeData* SalesLog::createMimeDataFromSelection() const {
+    const std::unique_ptr<QMimeData> made(QPlainTextEdit::createMimeDataFromSelection());
+    auto* data = new QMimeData;
+    data->setText(without_marks(made->text()));
+    if (made->hasHtml()) data->setHtml(without_marks(made->html()));
+    return data;
+}
+
+void SalesLog::resizeEvent(QResizeEvent* e) {
+    // Before the document is laid out at the new width.
+    if (line_width() != marked_width_) remark();
+    QPlainTextEdit::resizeEvent(e);
+}
+
+void SalesLog::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) {
+        marked_width_ = -1;
+        remark();
+    }
+    QPlainTextEdit::changeEvent(e);
+}
+
+}  // namespace tallaro

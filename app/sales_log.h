@@ -1,0 +1,54 @@
+#pragma once
+// The sales log box: a read-only multi-line box that wraps its lines at word
+// boundaries at its width and breaks a run too long for one line anywhere,
+// in time linear in the text. Qt's own mode for that costs time quadratic in
+// the length of such a run, so the box puts invisible break marks into the
+// runs that need them, where Qt's mode would break them, and keeps them out
+// of everything that leaves the box. It also holds the writer that appends
+// only what extends the text shown.
+
+#include <QPlainTextEdit>
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace tallaro {
+
+class SalesLog final : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    // The break mark: ZERO WIDTH SPACE. GBK has no such character, so no
+    // text of the register logic brings one in.
+    static constexpr char16_t mark = u'\u200B';
+
+    explicit SalesLog(QWidget* parent = nullptr);
+
+    // Shows the GBK text `gbk`. `held` is the caller's copy of the bytes last
+    // shown (empty at first), and becomes `gbk`: when `gbk` extends it, only
+    // the new part is converted and added to the document. The caret goes to
+    // the start and the box shows its first line.
+    void write(std::string& held, std::string_view gbk);
+
+    // What the box shows, line breaks as "\n", without break marks.
+    QString shown_text() const;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    // The width that lines may take, as the document's layout uses it.
+    qreal line_width() const;
+    // `text` with break marks where lines `width` wide break a run that is
+    // too long for one line.
+    QString with_marks(const QString& text, qreal width) const;
+    QString paragraph_with_marks(const QString& paragraph, qreal width) const;
+    void set_shown(const QString& text);
+    void remark();
+
+    qreal marked_width_ = -1;  // the line width the marks were placed for
+    bool clean_end_ = true;    // the held bytes end on a whole character, not on CR
+};
+
+}  // namespace tallaro
