@@ -81,7 +81,7 @@ EOF
 fi
 
 . "$here/lib.sh"
-atspi() { /usr/bin/python3 "$here/atspi_client.py" "$@"; }
+atspi() { timeout 20 /usr/bin/python3 "$here/atspi_client.py" "$@"; }
 
 passed=0
 failed=0
@@ -126,7 +126,8 @@ PRICE="612 210"
 RECEIVED="248 226"
 START="592 276"
 CHECKOUT_BUTTON="804 276"
-EXIT_BUTTON="764 336"
+EXIT_BUTTON="850 336"  # its right-hand part, beside the checkout window
+ABOUT="600 410"        # the About text, a label
 TWO="800 72"
 # The main window's client area on the screen.
 MAIN_X=$((177 + CLIENT_X))
@@ -137,7 +138,7 @@ clear_box() {  # clear_box WINDOW X Y: click into it, select all, erase
     xdotool key ctrl+a BackSpace
 }
 copied() {  # copied WINDOW X Y: select all and copy there, as the clipboard has it
-    printf '<nothing>' | xclip -selection clipboard
+    to_clipboard '<nothing>'
     at "$1" "$2" "$3"
     xdotool key ctrl+a ctrl+c
     poll_changed_clipboard
@@ -145,13 +146,14 @@ copied() {  # copied WINDOW X Y: select all and copy there, as the clipboard has
 poll_changed_clipboard() {
     local got
     for _ in $(seq 1 20); do
-        got=$(xclip -o -selection clipboard 2>/dev/null)
+        got=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
         [ "$got" != "<nothing>" ] && break
         sleep 0.1
     done
     printf '%s' "$got"
 }
-to_clipboard() { printf '%s' "$1" | xclip -selection clipboard; }
+# xclip stays behind as the clipboard's owner: not on the caller's output.
+to_clipboard() { printf '%s' "$1" | xclip -selection clipboard >/dev/null 2>&1; }
 
 # The input method, on and off for every input context at once; on needs
 # a box with the focus, and prints the state: "2 pinyin" when on.
@@ -352,15 +354,13 @@ atspi press "$MAIN" 20元 button >/dev/null
 settle
 row "atspi press: 20元 of the blocked window leaves the bill" "$log" "$(log_text)"
 
-# The cashier's own minimise stays until a click on the main window. The
-# clicks on the blocked window here fall on 使用结束 退出程序: whether the
-# checkout is minimised (the main window active) or in front, the press is
-# swallowed with the focus.
+# The cashier's own minimise stays until a click on the main window (here
+# on a label, which would give no control the focus).
 xdotool windowminimize "$checkout"
 poll IsUnMapped map_state "$checkout" >/dev/null
 sleep 2
 row "minimise: the checkout stays minimised" "IsUnMapped" "$(map_state "$checkout")"
-at "$main" $EXIT_BUTTON
+at "$main" $ABOUT
 row "minimise: a click on the main window brings the checkout back" "IsViewable" \
     "$(poll IsViewable map_state "$checkout")"
 row "minimise: ... active" "$checkout" "$(poll "$checkout" xdotool getactivewindow)"
@@ -368,26 +368,49 @@ row "minimise: ... active" "$checkout" "$(poll "$checkout" xdotool getactivewind
 # A drop on the blocked window while the checkout is minimised.
 xdotool windowminimize "$checkout"
 poll IsUnMapped map_state "$checkout" >/dev/null
+# The checkout, if it were shown, would cover the box and take the drop.
 price=$(price_text)
+before=$(map_state "$checkout")
 drag_to $((MAIN_X + 612)) $((MAIN_Y + 210))
-row "drop: the blocked custom price box unchanged" "$price" "$(price_text)"
-
-# Once the window manager has closed the checkout, the focus is back where
-# it was before the checkout opened, on 开始结账, and space does not end the
-# program.
-at "$main" $EXIT_BUTTON
+row "drop: the blocked custom price box unchanged (the checkout minimised)" "IsUnMapped IsUnMapped $price" \
+    "$before $(map_state "$checkout") $(price_text)"
+at "$main" $ABOUT
 poll IsViewable map_state "$checkout" >/dev/null
 poll "$checkout" xdotool getactivewindow >/dev/null
-at "$main" $EXIT_BUTTON
-wmctrl -i -c "$checkout"
-poll "" xdotool search --onlyvisible --name "^$CHECKOUT\$" >/dev/null
-row "focus: back on 开始结账 after the checkout closed" "开始结账" "$(poll 开始结账 atspi focused "$MAIN")"
+
+# A press on 使用结束 退出程序 of the blocked window, the checkout in front,
+# is swallowed with the focus: once the window manager has closed the
+# checkout, the focus is back on 开始结账, where it was before the checkout
+# opened, and space does not end the program.
+focus_after_press() {  # focus_after_press HOW
+    at "$main" $EXIT_BUTTON
+    poll IsViewable map_state "$checkout" >/dev/null
+    wmctrl -i -c "$checkout"
+    poll "" xdotool search --onlyvisible --name "^$CHECKOUT\$" >/dev/null
+    row "focus: a press on the blocked window ($1) leaves it on 开始结账" "开始结账" \
+        "$(poll 开始结账 atspi focused "$MAIN")"
+}
+space_keeps() {
+    log=$(log_text)
+    xdotool key space
+    settle
+    row "focus: ... space then keeps the program and the bill" "yes $log" "$(alive) $(log_text)"
+}
+focus_after_press "the checkout in front"
 row "atspi: the main window's controls report their states again" "$states_before" "$(atspi states "$MAIN")"
-log=$(log_text)
-xdotool key space
-settle
-row "focus: space after the checkout closed keeps the program" "yes" "$(alive)"
-row "focus: ... and the bill" "$log" "$(log_text)"
+space_keeps
+kill "$app" 2>/dev/null
+wait "$app" 2>/dev/null
+
+# --- The same press with the checkout minimised (the main window active) ---
+start_program
+at "$main" $START
+at "$main" $TWO
+open_checkout
+xdotool windowminimize "$checkout"
+poll IsUnMapped map_state "$checkout" >/dev/null
+focus_after_press "the checkout minimised"
+space_keeps
 kill "$app" 2>/dev/null
 wait "$app" 2>/dev/null
 
