@@ -7,7 +7,7 @@ screen reader or a scripting tool would.
     atspi_client.py set WINDOW NAME KIND TEXT       SetTextContents
     atspi_client.py insert WINDOW NAME KIND TEXT    InsertText at 0
     atspi_client.py press WINDOW NAME KIND          its first action
-    atspi_client.py states WINDOW                   "name/kind<TAB>enabled sensitive" per control
+    atspi_client.py states WINDOW                   "name/role<TAB>enabled sensitive" per named control
     atspi_client.py focused WINDOW                  the name of the focused control
 
 KIND is "edit" (a text box), "button" or "any". Each command prints its
@@ -115,9 +115,12 @@ def main(argv):
         if window is None:
             print("<missing>")
             return 2
+        # Every control, labels and group boxes too; the unnamed parts of a
+        # control (a scroll bar, a viewport) are its own business.
         for acc in controls(window):
-            if kind_of(acc) != "other":
-                print(f"{acc.get_name()}/{kind_of(acc)}\t{states(acc) or '-'}")
+            if acc.get_name():
+                name = acc.get_name().replace("\n", " ")
+                print(f"{name}/{acc.get_role_name()}\t{states(acc) or '-'}")
         return 0
     if cmd == "focused":
         window = window_named(title)

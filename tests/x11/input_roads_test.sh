@@ -343,7 +343,7 @@ row "input method: a committed 1a2 goes into the amount received box filtered" "
 im_off
 
 # The blocked window through AT-SPI: disabled controls, no edit, no press.
-blocked_states=$(atspi states "$MAIN" | awk -F '\t' '$2 != "-" {print $1}' | paste -sd ' ')
+blocked_states=$(atspi states "$MAIN" | awk -F '\t' '$2 != "-" {print $1}' | paste -sd ',')
 row "atspi: every control of the blocked main window reports disabled" "" "$blocked_states"
 price=$(price_text)
 atspi set "$MAIN" 自定义价格 edit xyz >/dev/null
