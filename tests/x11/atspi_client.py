@@ -7,6 +7,7 @@ screen reader or a scripting tool would.
     atspi_client.py set WINDOW NAME KIND TEXT       SetTextContents
     atspi_client.py insert WINDOW NAME KIND TEXT    InsertText at 0
     atspi_client.py press WINDOW NAME KIND          its first action
+    atspi_client.py scrolled WINDOW NAME KIND       how far its scroll bars stand from the top
     atspi_client.py states WINDOW                   "name/role<TAB>enabled sensitive" per named control
     atspi_client.py focused WINDOW                  the name of the focused control
 
@@ -141,6 +142,9 @@ def main(argv):
     elif cmd == "insert":
         text = argv[5]
         print(call(Atspi.EditableText.insert_text, acc, 0, text, len(text.encode())))
+    elif cmd == "scrolled":
+        bars = [a for a in controls(acc) if a.get_role() == Atspi.Role.SCROLL_BAR]
+        print(max((int(Atspi.Value.get_current_value(b)) for b in bars), default=-1))
     elif cmd == "press":
         print(call(Atspi.Action.do_action, acc, 0))
     else:

@@ -238,7 +238,16 @@ row "the bill has started (the sales log read through AT-SPI)" "第1件商品，
 log=$(log_text)
 total=$(total_text)
 
-# Read-only boxes select and copy.
+# Read-only boxes scroll, select and copy. Enough entries for the sales log
+# to scroll; a write shows it from its first line.
+xdotool mousemove --window "$main" $((800 + CLIENT_X)) $((72 + CLIENT_Y)) click --repeat 40 --delay 40 1
+row "read-only: the sales log at its top after 40 more entries" "第41件商品，金额 2.0 元 0" \
+    "$(poll "第41件商品，金额 2.0 元" last_log_line) $(atspi scrolled "$MAIN" 销售记录 edit)"
+scrolled_down() { [ "$(atspi scrolled "$MAIN" 销售记录 edit)" -gt 0 ] && echo yes || echo no; }
+xdotool mousemove --window "$main" $((232 + CLIENT_X)) $((244 + CLIENT_Y)) click --repeat 3 --delay 50 5
+row "read-only: the wheel scrolls the sales log" "yes" "$(poll yes scrolled_down)"
+log=$(log_text)
+total=$(total_text)
 row "read-only: the sales log selects and copies" "$log" "$(copied "$main" $LOG)"
 row "read-only: the total box selects and copies" "$total" "$(copied "$main" $TOTAL)"
 
