@@ -2,7 +2,7 @@
 # Every road by which input reaches the controls of the two windows on a real
 # desktop (Xvfb and openbox), each row checking what the control may take:
 # - the read-only boxes (the sales log, the total box) change by no road, and
-#   still select and copy;
+#   still scroll, select and copy;
 # - the number boxes (the custom price box, the amount received box) filter
 #   what is typed, by keys or an input method, character by character, take a
 #   paste or a drop as it is up to its first line break, and keep the
@@ -117,6 +117,7 @@ log_text() { text "$MAIN" 销售记录 edit; }
 total_text() { text "$MAIN" 目前金额总计 edit; }
 price_text() { text "$MAIN" 自定义价格 edit; }
 received_text() { text "$CHECKOUT" 实收金额 edit; }
+last_log_line() { log_text | tail -n 1; }
 alive() { kill -0 "$app" 2>/dev/null && echo yes || echo no; }
 
 # Controls, in client coordinates of their windows.
@@ -174,7 +175,7 @@ im_keys() {  # im_keys KEY...: one by one, then space for the first candidate
     settle
 }
 im_type() { im_keys a; }                # pinyin "a": 啊
-im_phrase() { im_keys v "${@:1}"; }     # im_phrase LETTERS: that quick phrase
+im_phrase() { im_keys v "$@"; }         # im_phrase LETTERS: that quick phrase
 
 # A drag from the drag source's band to the point X Y of the screen,
 # released there.
@@ -210,6 +211,7 @@ open_checkout() {
 
 finish() {
     kill "$app" 2>/dev/null
+    [ $((passed + failed)) -gt 0 ] || echo "no row ran"
     echo "$passed passed, $failed failed"
     [ "$passed" -gt 0 ] && [ "$failed" -eq 0 ]
     exit
@@ -232,7 +234,6 @@ source=$(wait_for_window "drag source")
 start_program
 at "$main" $START
 at "$main" $TWO
-last_log_line() { log_text | tail -n 1; }
 row "the bill has started (the sales log read through AT-SPI)" "第1件商品，金额 2.0 元" \
     "$(poll "第1件商品，金额 2.0 元" last_log_line)"
 log=$(log_text)
@@ -240,11 +241,13 @@ total=$(total_text)
 
 # Read-only boxes scroll, select and copy. Enough entries for the sales log
 # to scroll; a write shows it from its first line.
-xdotool mousemove --window "$main" $((800 + CLIENT_X)) $((72 + CLIENT_Y)) click --repeat 40 --delay 40 1
+read -r x y <<<"$TWO"
+xdotool mousemove --window "$main" $((x + CLIENT_X)) $((y + CLIENT_Y)) click --repeat 40 --delay 40 1
 row "read-only: the sales log at its top after 40 more entries" "第41件商品，金额 2.0 元 0" \
     "$(poll "第41件商品，金额 2.0 元" last_log_line) $(atspi scrolled "$MAIN" 销售记录 edit)"
 scrolled_down() { [ "$(atspi scrolled "$MAIN" 销售记录 edit)" -gt 0 ] && echo yes || echo no; }
-xdotool mousemove --window "$main" $((232 + CLIENT_X)) $((244 + CLIENT_Y)) click --repeat 3 --delay 50 5
+read -r x y <<<"$LOG"
+xdotool mousemove --window "$main" $((x + CLIENT_X)) $((y + CLIENT_Y)) click --repeat 3 --delay 50 5
 row "read-only: the wheel scrolls the sales log" "yes" "$(poll yes scrolled_down)"
 log=$(log_text)
 total=$(total_text)
