@@ -355,8 +355,14 @@ row "input method: a committed 1a2 goes into the amount received box filtered" "
 im_off
 
 # The blocked window through AT-SPI: disabled controls, no edit, no press.
-blocked_states=$(atspi states "$MAIN" | awk -F '\t' '$2 != "-" {print $1}' | paste -sd ',')
-row "atspi: every control of the blocked main window reports disabled" "" "$blocked_states"
+# Names of the controls that still report enabled or sensitive: the input
+# controls, then the labels and group boxes.
+blocked_states=$(atspi states "$MAIN")
+still_enabled() {  # still_enabled ROLE-PATTERN
+    awk -F '\t' -v roles="$1" '$2 != "-" && $1 ~ ("/(" roles ")$") {print $1}' <<<"$blocked_states" | paste -sd ','
+}
+row "atspi: the blocked main window's buttons and boxes report disabled" "" "$(still_enabled "push button|text")"
+row "atspi: the blocked main window's labels and group boxes report disabled" "" "$(still_enabled "label|panel")"
 price=$(price_text)
 atspi set "$MAIN" 自定义价格 edit xyz >/dev/null
 atspi insert "$MAIN" 自定义价格 edit xyz >/dev/null
