@@ -361,7 +361,7 @@ blocked_states=$(atspi states "$MAIN")
 still_enabled() {  # still_enabled ROLE-PATTERN
     awk -F '\t' -v roles="$1" '$2 != "-" && $1 ~ ("/(" roles ")$") {print $1}' <<<"$blocked_states" | paste -sd ','
 }
-row "atspi: the blocked main window's buttons and boxes report disabled" "" "$(still_enabled "push button|text")"
+row "atspi: the blocked main window's buttons and boxes report disabled" "" "$(still_enabled "push button|text|entry")"
 row "atspi: the blocked main window's labels and group boxes report disabled" "" "$(still_enabled "label|panel")"
 price=$(price_text)
 atspi set "$MAIN" 自定义价格 edit xyz >/dev/null
