@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""A small AT-SPI client for the X11 tests: finds the program's controls by
+window title, accessible name and kind, and reads, edits or presses them as a
+screen reader or a scripting tool would.
+
+    atspi_client.py text WINDOW NAME KIND           the control's text
+    atspi_client.py set WINDOW NAME KIND TEXT       SetTextContents
+    atspi_client.py insert WINDOW NAME KIND TEXT    InsertText at 0
+    atspi_client.py press WINDOW NAME KIND          its first action
+    atspi_client.py scrolled WINDOW NAME KIND       how far its scroll bars stand from the top
+    atspi_client.py states WINDOW                   "name/role<TAB>enabled sensitive" per named control
+    atspi_client.py focused WINDOW                  the name of the focused control
+
+KIND is "edit" (a text box), "button" or "any". Each command prints its
+result on stdout; a control that is not found prints "<missing>" and exits
+with 2. The edit and press commands print what the call returned and never
+fail on a refusal: the caller reads the text afterwards.
+"""
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+EDIT_ROLES = {Atspi.Role.TEXT, Atspi.Role.ENTRY, Atspi.Role.PASSWORD_TEXT, Atspi.Role.EDITBAR}
+BUTTON_ROLES = {Atspi.Role.PUSH_BUTTON, Atspi.Role.TOGGLE_BUTTON}
+PROGRAM = "tallaro"
+
+
+def kind_of(acc):
+    role = acc.get_role()
+    if role in EDIT_ROLES:
+        return "edit"
+    if role in BUTTON_ROLES:
+        return "button"
+    return "other"
+
+
+def program_windows():
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is None:
+            continue
+        try:
+            name = app.get_name()
+        except Exception:  # an application that went away meanwhile
+            continue
+        if name != PROGRAM:
+            continue
+        for j in range(app.get_child_count()):
+            window = app.get_child_at_index(j)
+            if window is not None:
+                yield window
+
+
+def window_named(title):
+    # The window may still be on its way: a short wait, not a failure.
+    for _ in range(30):
+        for window in program_windows():
+            try:
+                if window.get_name() == title:
+                    return window
+            except Exception:
+                pass
+        time.sleep(0.1)
+    return None
+
+
+def controls(node):
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is None:
+            continue
+        yield child
+        yield from controls(child)
+
+
+def find(title, name, kind):
+    window = window_named(title)
+    if window is None:
+        return None
+    for acc in controls(window):
+        if acc.get_name() == name and (kind == "any" or kind_of(acc) == kind):
+            return acc
+    return None
+
+
+def text_of(acc):
+    count = Atspi.Text.get_character_count(acc)
+    return Atspi.Text.get_text(acc, 0, count)
+
+
+def states(acc):
+    s = acc.get_state_set()
+    return " ".join(
+        word
+        for word, state in (("enabled", Atspi.StateType.ENABLED), ("sensitive", Atspi.StateType.SENSITIVE))
+        if s.contains(state)
+    )
+
+
+def call(fn, *args):
+    try:
+        return str(fn(*args))
+    except Exception as e:  # a refusal reported as an error is a refusal
+        return "error: " + str(e).splitlines()[0]
+
+
+def main(argv):
+    cmd, title = argv[1], argv[2]
+    if cmd == "states":
+        window = window_named(title)
+        if window is None:
+            print("<missing>")
+            return 2
+        # Every control, labels and group boxes too; the unnamed parts of a
+        # control (a scroll bar, a viewport) are its own business.
+        for acc in controls(window):
+            if acc.get_name():
+                name = acc.get_name().replace("\n", " ")
+                print(f"{name}/{acc.get_role_name()}\t{states(acc) or '-'}")
+        return 0
+    if cmd == "focused":
+        window = window_named(title)
+        if window is None:
+            print("<missing>")
+            return 2
+        focused = (a for a in controls(window) if a.get_state_set().contains(Atspi.StateType.FOCUSED))
+        print(" ".join(a.get_name() for a in focused if kind_of(a) != "other"))
+        return 0
+    acc = find(title, argv[3], argv[4])
+    if acc is None:
+        print("<missing>")
+        return 2
+    if cmd == "text":
+        sys.stdout.write(text_of(acc))
+    elif cmd == "set":
+        print(call(Atspi.EditableText.set_text_contents, acc, argv[5]))
+    elif cmd == "insert":
+        text = argv[5]
+        print(call(Atspi.EditableText.insert_text, acc, 0, text, len(text.encode())))
+    elif cmd == "scrolled":
+        bars = [a for a in controls(acc) if a.get_role() == Atspi.Role.SCROLL_BAR]
+        print(max((int(Atspi.Value.get_current_value(b)) for b in bars), default=-1))
+    elif cmd == "press":
+        print(call(Atspi.Action.do_action, acc, 0))
+    else:
+        print("unknown command " + cmd)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,56 @@
+// Another program on the desktop, for the X11 tests: a band that, at every
+// mouse press on it, starts a drag of the text given as its argument (offered
+// for copying only), and a plain text box whose text it prints on stdout at
+// every change, so that a test can see what an input method commits into an
+// ordinary box.
+
+#include <QApplication>
+#include <QDrag>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+class DragBand final : public QLabel {
+public:
+    explicit DragBand(QString text) : QLabel(QStringLiteral("drag me")), text_(std::move(text)) {
+        setFixedHeight(40);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override {
+        auto* drag = new QDrag(this);
+        auto* mime = new QMimeData;
+        mime->setText(text_);
+        drag->setMimeData(mime);
+        drag->exec(Qt::CopyAction, Qt::CopyAction);
+    }
+
+private:
+    QString text_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("drag source"));
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new DragBand(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("DND")));
+    auto* box = new QLineEdit;
+    layout->addWidget(box);
+    QObject::connect(box, &QLineEdit::textChanged, [](const QString& text) {
+        std::printf("%s\n", text.toUtf8().constData());
+        std::fflush(stdout);
+    });
+    window.setGeometry(10, 10, 200, 80);
+    window.show();
+    return QApplication::exec();
+}
