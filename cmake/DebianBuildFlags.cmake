@@ -3,8 +3,10 @@
 # hardening feature on: the stack protector, _FORTIFY_SOURCE and format
 # checks, full RELRO with immediate binding (-z relro -z now); position
 # independence is the compiler's default. dpkg-buildflags also maps this
-# source directory to "." (-ffile-prefix-map), so that no build path reaches
-# the program. Debugging information (-g) stays in the build tree; the package
+# source directory to "." (-ffile-prefix-map); the build directory, which
+# Debian keeps inside the source tree but we need not, is mapped to "./build"
+# besides, so that no build path reaches the program nor its build ID (the
+# linker hashes the debugging information too). Debugging information (-g) stays in the build tree; the package
 # strips it (cmake/StripLikeDebian.cmake).
 find_program(TALLARO_DPKG_BUILDFLAGS dpkg-buildflags)
 if(NOT TALLARO_DPKG_BUILDFLAGS)
@@ -30,7 +32,7 @@ foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
 endforeach()
 message(STATUS "dpkg-buildflags (${tallaro_deb_host_arch}): ${tallaro_CPPFLAGS} ${tallaro_CXXFLAGS} | ${tallaro_LDFLAGS}")
 
-string(APPEND CMAKE_CXX_FLAGS " ${tallaro_CPPFLAGS} ${tallaro_CXXFLAGS}")
+string(APPEND CMAKE_CXX_FLAGS " ${tallaro_CPPFLAGS} ${tallaro_CXXFLAGS} -ffile-prefix-map=${PROJECT_BINARY_DIR}=./build")
 foreach(kind EXE SHARED MODULE)
   string(APPEND CMAKE_${kind}_LINKER_FLAGS " ${tallaro_LDFLAGS}")
 endforeach()

@@ -2,6 +2,8 @@
 #  - strips every ELF file as Debian's dh_strip does: symbols and debugging
 #    information, and the .comment and .note sections the compiler and the
 #    C library leave (the build ID stays);
+#  - gives every directory and program mode 0755 and every other file 0644,
+#    whatever the umask of the build, as dh_fixperms does;
 #  - dates every file and directory at SOURCE_DATE_EPOCH, so that two builds
 #    of one commit give the same package whenever and wherever they are made.
 #    SOURCE_DATE_EPOCH is taken from the environment, else from the last
@@ -21,6 +23,11 @@ foreach(f IN LISTS files)
     execute_process(COMMAND ${CPACK_TALLARO_STRIP} --remove-section=.comment --remove-section=.note "${f}"
                     COMMAND_ERROR_IS_FATAL ANY)
   endif()
+endforeach()
+
+foreach(rule IN ITEMS "-type;d;0755" "-type;f;-perm;/111;0755" "-type;f;!;-perm;/111;0644")
+  list(POP_BACK rule mode)
+  execute_process(COMMAND find "${root}" ${rule} -exec chmod ${mode} {} + COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
 set(epoch "$ENV{SOURCE_DATE_EPOCH}")

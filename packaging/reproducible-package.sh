@@ -12,22 +12,22 @@ set -uo pipefail
 src=$(realpath "$1")
 preset=${2:-release}
 out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+[ -n "${KEEP:-}" ] || trap 'rm -rf "$out"' EXIT; [ -n "${KEEP:-}" ] && echo "keeping $out"
 
 SOURCE_DATE_EPOCH=$(git -C "$src" log -1 --format=%ct 2>/dev/null) ||
     { echo "SKIPPED: $src is not a git checkout"; exit 77; }
 export SOURCE_DATE_EPOCH
 
 # build NAME SOURCE_COPY UMASK TZ: copies the tracked files of the source tree
-# (as they are in the working tree), builds and packs.
+# (as they are in the working tree), builds in the preset's own build
+# directory (build-PRESET inside the copy) and packs.
 build() {
     local name=$1 copy=$2
     mkdir -p "$copy" "$out/deb-$name"
     (cd "$src" && git ls-files -z --cached | xargs -0 tar -cf - --no-recursion) | tar -xf - -C "$copy" || return 1
-    ( umask "$3" && export TZ=$4 &&
-      cmake -S "$copy" --preset "$preset" -B "$copy/../build-$name" &&
-      cmake --build "$copy/../build-$name" &&
-      cd "$copy/../build-$name" && cpack -G DEB -B "$out/deb-$name" ) >"$out/$name.log" 2>&1 ||
+    ( umask "$3" && export TZ=$4 && cd "$copy" &&
+      cmake --preset "$preset" && cmake --build --preset "$preset" &&
+      cd "build-$preset" && cpack -G DEB -B "$out/deb-$name" ) >"$out/$name.log" 2>&1 ||
         { tail -n 40 "$out/$name.log"; echo "FAIL building the package ($name)"; return 1; }
 }
 echo "building the $preset preset twice (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
