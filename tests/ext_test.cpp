@@ -127,8 +127,13 @@ public:
         case 0:
         case 1:
             return quiet(std::bit_cast<float>(static_cast<std::uint32_t>(random_())));
-        case 2:
-            return static_cast<float>(std::ldexp(static_cast<double>(random_() % 2000000) - 1000000, -int(random_() % 24)));
+        case 2: {
+            // One draw per statement: the order in which a call's arguments
+            // are evaluated is the compiler's, and differs between targets.
+            const double m = static_cast<double>(random_() % 2000000) - 1000000;
+            const int e = static_cast<int>(random_() % 24);
+            return static_cast<float>(std::ldexp(m, -e));
+        }
         default:
             return static_cast<float>(static_cast<int>(random_() % 200001) - 100000) / 4;
         }
@@ -137,8 +142,11 @@ public:
         switch (random_() % 4) {
         case 0:
             return quiet(std::bit_cast<double>(random_()));
-        case 1:
-            return std::ldexp(static_cast<double>(random_() >> 11), -int(random_() % 120));
+        case 1: {
+            const double m = static_cast<double>(random_() >> 11);
+            const int e = static_cast<int>(random_() % 120);
+            return std::ldexp(m, -e);
+        }
         case 2:
             return static_cast<double>(any_float());
         default:
@@ -183,7 +191,7 @@ TEST(SoftExt, SumsOfAFloatAndADouble) {
         EXPECT_SAME(SoftExt(total) + SoftExt(price), static_cast<long double>(total) + price,
                     total << " + " << price);
     }
-    EXPECT_DIGEST(0xf0cd4133e4b1217e);
+    EXPECT_DIGEST(0xd4a76855f547c3e1);
 }
 
 TEST(SoftExt, DifferencesOfTwoFloats) {
@@ -194,7 +202,7 @@ TEST(SoftExt, DifferencesOfTwoFloats) {
         const float b = i % 3 ? o.any_float() : std::nextafter(a, i % 2 ? 1e30f : -1e30f);
         EXPECT_SAME(SoftExt(a) - SoftExt(b), static_cast<long double>(a) - b, a << " - " << b);
     }
-    EXPECT_DIGEST(0xdf7444649f78de81);
+    EXPECT_DIGEST(0x8cb82740af171cd3);
 }
 
 TEST(SoftExt, ProductsAndQuotients) {
@@ -211,7 +219,7 @@ TEST(SoftExt, ProductsAndQuotients) {
         EXPECT_SAME(sa / SoftExt(b), static_cast<long double>(a) / 3 / b, a << "/3 / " << b);
         EXPECT_SAME(sa + SoftExt(b), static_cast<long double>(a) / 3 + b, a << "/3 + " << b);
     }
-    EXPECT_DIGEST(0x9fbcef4d0667728);
+    EXPECT_DIGEST(0x16319cfeabc451a);
 }
 
 // The steps of float to text: the decimal exponent estimate, the scaling by
@@ -236,7 +244,7 @@ TEST(SoftExt, ScalingStepsOfFloatToText) {
         EXPECT_SAME_VALUE(sm >= SoftExt(1), hm >= 1, x << " / " << p);
         for (int scale : {10000, 100000, 1000000}) EXPECT_SAME(sm * SoftExt(scale), hm * scale, x << " * " << scale);
     }
-    EXPECT_DIGEST(0x6a50c8069ec1ceae);
+    EXPECT_DIGEST(0x83cbcdfc0164a4a0);
 }
 
 // The steps of the date-time texts: seconds to days, days and a time of day
@@ -269,7 +277,7 @@ TEST(SoftExt, DateTimeSteps) {
         EXPECT_SAME_VALUE(static_cast<int>(SoftExt(f) * SoftExt(86400)),
                           static_cast<int>(static_cast<long double>(f) * 86400), f);
     }
-    EXPECT_DIGEST(0xd7d92a044bd80d49);
+    EXPECT_DIGEST(0x34ef4fdc79379bf);
 }
 
 // Conversions of extended values to double and float near every boundary:
