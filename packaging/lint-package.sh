@@ -49,10 +49,10 @@ app_id=io.github.tallaro.tallaro
 # sections left unstripped …); the package needs no overrides.
 lint() {
     local said
-    said=$(lintian --info --fail-on error,warning,info "$deb" 2>&1 | grep -v '^running with root privileges')
+    said=$(lintian --display-info --fail-on error,warning,info "$deb" 2>&1 | grep -v '^running with root privileges')
     [ -z "$said" ] || { echo "$said"; return 1; }
 }
-have lintian lintian && check "lintian --info: no tag" lint
+have lintian lintian && check "lintian --display-info: no tag" lint
 
 # blhc reads a dpkg-buildpackage log: the header line names the architecture
 # (where to expect which hardening); PIE is the compiler's default on Debian
