@@ -95,7 +95,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, qt6-translations-l10n, qttranslations5-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# Stripped whatever the build type, as Debian wants a program: the release
-# preset strips when linking, a plain Release build does not.
-set(CPACK_STRIP_FILES ON)
+# What Debian's tools would do besides: stripped as dh_strip strips, whatever
+# the build type, modes fixed and every file dated at the last commit
+# (cmake/StripLikeDebian.cmake), and the archive written by dpkg-deb
+# (cmake/PackLikeDebian.cmake), so that two builds of one commit give the
+# same bytes.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/StripLikeDebian.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackLikeDebian.cmake)
+set(CPACK_TALLARO_STRIP ${CMAKE_STRIP})
+set(CPACK_TALLARO_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 include(CPack)

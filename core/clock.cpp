@@ -1,8 +1,16 @@
+// On 32-bit targets (armhf) the C library's time_t is 32 bits unless asked
+// otherwise, and would run out in January 2038; this file, which alone
+// handles time_t and hands none of it on, asks for 64 bits.
+#define _FILE_OFFSET_BITS 64
+#define _TIME_BITS 64
+
 #include "core/clock.h"
 
 #include <ctime>
 
 namespace tallaro {
+
+static_assert(sizeof(std::time_t) >= 8, "the system clock must read dates after 2038");
 
 namespace {
 

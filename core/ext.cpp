@@ -1,14 +1,104 @@
 #include "core/ext.h"
 
 #include <bit>
+#include <compare>
 #include <cstring>
 #include <limits>
 
 namespace tallaro {
 
+namespace detail {
+
+// Unsigned 128-bit integers in two 64-bit halves: 32-bit targets have no
+// native 128-bit type, and one implementation everywhere means the tests on
+// x86-64 test the code that runs on ARM. Only what the arithmetic below
+// needs; shifts take counts from 0 to 127.
+class U128 {
+public:
+    constexpr U128() = default;
+    constexpr U128(std::uint64_t low) : low_(low) {}  // NOLINT: widens like the built-in type
+    constexpr U128(std::uint64_t high, std::uint64_t low) : high_(high), low_(low) {}
+
+    constexpr std::uint64_t high() const { return high_; }
+    constexpr explicit operator std::uint64_t() const { return low_; }
+
+    friend constexpr bool operator==(const U128&, const U128&) = default;
+    friend constexpr auto operator<=>(const U128& a, const U128& b) {
+        return a.high_ != b.high_ ? a.high_ <=> b.high_ : a.low_ <=> b.low_;
+    }
+    friend constexpr U128 operator+(U128 a, U128 b) {
+        const std::uint64_t low = a.low_ + b.low_;
+        return {a.high_ + b.high_ + (low < a.low_), low};
+    }
+    friend constexpr U128 operator-(U128 a, U128 b) {
+        return {a.high_ - b.high_ - (a.low_ < b.low_), a.low_ - b.low_};
+    }
+    friend constexpr U128 operator&(U128 a, U128 b) { return {a.high_ & b.high_, a.low_ & b.low_}; }
+    friend constexpr U128 operator|(U128 a, U128 b) { return {a.high_ | b.high_, a.low_ | b.low_}; }
+    friend constexpr U128 operator<<(U128 a, int n) {
+        if (n == 0) return a;
+        if (n >= 64) return {a.low_ << (n - 64), 0};
+        return {(a.high_ << n) | (a.low_ >> (64 - n)), a.low_ << n};
+    }
+    friend constexpr U128 operator>>(U128 a, int n) {
+        if (n == 0) return a;
+        if (n >= 64) return {0, a.high_ >> (n - 64)};
+        return {a.high_ >> n, (a.low_ >> n) | (a.high_ << (64 - n))};
+    }
+    constexpr U128& operator|=(U128 b) { return *this = *this | b; }
+
+private:
+    std::uint64_t high_ = 0;
+    std::uint64_t low_ = 0;
+};
+
+}  // namespace detail
+
 namespace {
 
-using u128 = unsigned __int128;
+using u128 = detail::U128;
+
+// The full product of two 64-bit numbers, from four 32-bit products.
+constexpr u128 multiply(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t a_low = a & 0xFFFFFFFFu, a_high = a >> 32;
+    const std::uint64_t b_low = b & 0xFFFFFFFFu, b_high = b >> 32;
+    const std::uint64_t low = a_low * b_low;
+    const std::uint64_t middle1 = a_high * b_low;
+    const std::uint64_t middle2 = a_low * b_high;
+    const std::uint64_t high = a_high * b_high;
+    // The middle column with the carry out of the low one; at most 3 × (2^32 − 1).
+    const std::uint64_t middle = (low >> 32) + (middle1 & 0xFFFFFFFFu) + (middle2 & 0xFFFFFFFFu);
+    return {high + (middle1 >> 32) + (middle2 >> 32) + (middle >> 32), (middle << 32) | (low & 0xFFFFFFFFu)};
+}
+
+struct Division {
+    u128 quotient;
+    std::uint64_t remainder;
+};
+
+// n / d and n % d for a divisor below 2^64: the high half divides natively,
+// the low half one bit at a time (the partial remainder stays below d, so a
+// bit shifted out of its top means it is at least d).
+constexpr Division divide(u128 n, std::uint64_t d) {
+    const std::uint64_t high = n.high();
+    std::uint64_t remainder = high % d;
+    const auto low = static_cast<std::uint64_t>(n);
+    std::uint64_t quotient = 0;
+    for (int i = 63; i >= 0; --i) {
+        const bool carry = (remainder >> 63) != 0;
+        remainder = (remainder << 1) | ((low >> i) & 1);
+        quotient <<= 1;
+        if (carry || remainder >= d) {
+            remainder -= d;
+            quotient |= 1;
+        }
+    }
+    return {u128(high / d, quotient), remainder};
+}
+
+static_assert(multiply(~std::uint64_t{0}, ~std::uint64_t{0}) == u128(~std::uint64_t{0} - 1, 1));
+static_assert(divide(u128(5, 7), 3).quotient == u128(1, 0xAAAAAAAAAAAAAAAD) && divide(u128(5, 7), 3).remainder == 0);
+static_assert(divide(u128(1, 0), 0x8000000000000001).remainder == 0x7FFFFFFFFFFFFFFF);
 
 // The x87's answer to an invalid operation (∞ − ∞, 0 × ∞, 0 / 0, ∞ / ∞):
 // the negative quiet NaN with no payload.
@@ -16,7 +106,7 @@ constexpr std::uint64_t k_quiet_bit = std::uint64_t{1} << 62;
 constexpr std::uint64_t k_top_bit = std::uint64_t{1} << 63;
 
 int top_bit(u128 x) {
-    const auto high = static_cast<std::uint64_t>(x >> 64);
+    const std::uint64_t high = x.high();
     return high ? 127 - std::countl_zero(high) : 63 - std::countl_zero(static_cast<std::uint64_t>(x));
 }
 
@@ -160,7 +250,7 @@ SoftExt operator*(const SoftExt& a, const SoftExt& b) {
         return z;
     }
     // The product of the significands is 2^126 ≤ p < 2^128.
-    const u128 product = u128{a.significand_} * b.significand_;
+    const u128 product = multiply(a.significand_, b.significand_);
     return SoftExt::round(negative, a.exponent_ + b.exponent_ + 1, product, false);
 }
 
@@ -186,12 +276,10 @@ SoftExt operator/(const SoftExt& a, const SoftExt& b) {
     if (a.kind_ == Kind::zero) return r;
     // Quotient bits: 64 from one long division, two more from the remainder,
     // and whether anything is left.
-    const u128 dividend = u128{a.significand_} << 64;
-    const u128 first = dividend / b.significand_;
-    const u128 remainder = dividend % b.significand_;
-    const u128 more = (remainder << 2) / b.significand_;
-    const bool sticky = (remainder << 2) % b.significand_ != 0;
-    const u128 quotient = (first << 2) | more;
+    const Division first = divide(u128(a.significand_, 0), b.significand_);
+    const Division more = divide(u128(first.remainder) << 2, b.significand_);
+    const bool sticky = more.remainder != 0;
+    const u128 quotient = (first.quotient << 2) | more.quotient;
     // quotient ≈ (a / b) × 2^(66 − a.exponent_ + b.exponent_)
     return SoftExt::round(negative, a.exponent_ - b.exponent_ + 61, quotient, sticky);
 }

@@ -16,6 +16,10 @@
 
 namespace tallaro {
 
+namespace detail {
+class U128;  // unsigned 128-bit integers for the rounding below (ext.cpp)
+}
+
 class SoftExt {
 public:
     SoftExt() = default;
@@ -67,7 +71,7 @@ private:
     // -1, 0 or 1; 2 when either is NaN.
     static int compare(const SoftExt& a, const SoftExt& b);
     static SoftExt add(const SoftExt& a, const SoftExt& b, bool subtract);
-    static SoftExt round(bool negative, std::int32_t exponent, unsigned __int128 magnitude, bool sticky);
+    static SoftExt round(bool negative, std::int32_t exponent, detail::U128 magnitude, bool sticky);
     static SoftExt load(std::uint64_t bits, int fraction_bits, int exponent_bits);
     static SoftExt invalid();
     static SoftExt pick_nan(const SoftExt& a, const SoftExt& b);

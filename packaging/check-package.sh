@@ -55,9 +55,13 @@ check "architecture $architecture" test "$(dpkg-deb -f "$deb" Architecture)" == 
 check "file name" grep -qx "tallaro_.*_$architecture\.deb" <<<"$(basename "$deb")"
 # The program is built for that architecture (dpkg-shlibdeps read its
 # dependencies off it).
-machine() { case "$1" in amd64) echo X86-64 ;; arm64) echo AArch64 ;; *) echo "$1" ;; esac; }
+machine() { case "$1" in amd64) echo X86-64 ;; arm64) echo AArch64 ;; armhf) echo ARM ;; *) echo "$1" ;; esac; }
 check "program built for $architecture" grep -q "Machine:.*$(machine "$architecture")" \
     <<<"$(readelf -h "$out/root/usr/bin/tallaro")"
+# armhf is ARM's hard-float ABI (armel, its soft-float sibling, is another
+# architecture).
+[ "$architecture" != armhf ] ||
+    check "program uses the hard-float ABI" grep -q 'hard-float ABI' <<<"$(readelf -h "$out/root/usr/bin/tallaro")"
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

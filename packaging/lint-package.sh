@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package the README's way (release preset, then CPack)
-# into a scratch directory and holds it to Debian's own checks: lintian, the
+# into a scratch directory and holds it to Debian's own checks: lintian down
+# to its informational tags (hardening among them), blhc on the build's
+# compile and link lines (the flags of dpkg-buildflags on every one), the
 # AppStream validator on the installed metainfo, desktop-file-validate on the
 # desktop entry, and man on the manual page.
 # Exits 77 (skipped) only when one of those tools is missing and nothing
 # else failed.
-# Usage: lint-package.sh SOURCE_DIR [PRESET]   (release, or release-arm64)
+# Usage: lint-package.sh SOURCE_DIR [PRESET]   (release, release-arm64 or release-armhf)
 set -uo pipefail
 src=$(realpath "$1")
 preset=${2:-release}
@@ -29,7 +31,7 @@ check() {  # check NAME COMMAND...: passes when COMMAND succeeds and prints noth
 
 echo "building the $preset preset in $out/build"
 if ! { cmake -S "$src" --preset "$preset" -B "$out/build" &&
-       cmake --build "$out/build" &&
+       cmake --build "$out/build" --verbose &&
        (cd "$out/build" && cpack -G DEB -B "$out/deb"); } >"$out/build.log" 2>&1; then
     tail -n 40 "$out/build.log"
     echo "FAIL building the package"
@@ -43,13 +45,24 @@ dpkg-deb -x "$deb" "$out/root"
 usr=$out/root/usr
 app_id=io.github.tallaro.tallaro
 
-# Every tag of level warning or above fails; the package needs no overrides.
+# Every tag down to the informational ones fails (missing hardening,
+# sections left unstripped …); the package needs no overrides.
 lint() {
     local said
-    said=$(lintian --fail-on error,warning "$deb" 2>&1 | grep -v '^running with root privileges')
+    said=$(lintian --display-info --fail-on error,warning,info "$deb" 2>&1 | grep -v '^running with root privileges')
     [ -z "$said" ] || { echo "$said"; return 1; }
 }
-have lintian lintian && check "lintian: no error or warning" lint
+have lintian lintian && check "lintian --display-info: no tag" lint
+
+# blhc reads a dpkg-buildpackage log: the header line names the architecture
+# (where to expect which hardening); PIE is the compiler's default on Debian
+# (--debian), immediate binding is asked for everywhere (--bindnow).
+build_log_flags() {
+    { echo "dpkg-buildpackage: info: host architecture $(dpkg-deb -f "$deb" Architecture)"
+      cat "$out/build.log"; } >"$out/blhc.log"
+    blhc --debian --bindnow "$out/blhc.log"
+}
+have blhc blhc && check "blhc: every compile and link line has Debian's flags" build_log_flags
 
 if have appstreamcli appstream; then
     # Quiet only when the validator has no remark at all, pedantic ones

@@ -5,12 +5,15 @@
 # both windows are centred on the new screen; after the window manager is
 # restarted, with a move in between, the outer rectangles are unchanged.
 # $1 is the program. Skipped (status 77) where Xorg or its dummy driver is
-# not installed.
+# not installed, and when not run by root: Xorg takes a configuration file
+# from an absolute path and a log file only from root.
 set -uo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 
+[ "$(id -u)" -eq 0 ] ||
+    { echo "SKIP: needs root (Xorg takes -config with an absolute path and -logfile only from root)"; exit 77; }
 command -v Xorg >/dev/null || { echo "SKIP: no Xorg (Debian package xserver-xorg-core)"; exit 77; }
 [ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ] ||
     { echo "SKIP: no dummy video driver (Debian package xserver-xorg-video-dummy)"; exit 77; }
