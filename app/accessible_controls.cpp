@@ -19,9 +19,11 @@ namespace tallaro {
 
 namespace {
 
-bool blocked(const QWidget* w) {
+// A control of a window that the modal window blocks says it is disabled.
+QAccessible::State with_window_state(QAccessible::State s, const QWidget* w) {
     const FormWindow* form = qobject_cast<const FormWindow*>(w->window());
-    return form && (form->blocked() || form->retired());
+    if (form && (form->blocked() || form->retired())) s.disabled = true;
+    return s;
 }
 
 // A button: pressed by a tool only where a click would reach it.
@@ -29,11 +31,7 @@ class AccessibleButton final : public QAccessibleWidget {
 public:
     explicit AccessibleButton(QAbstractButton* b) : QAccessibleWidget(b, QAccessible::Button) {}
 
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        if (blocked(widget())) s.disabled = true;
-        return s;
-    }
+    QAccessible::State state() const override { return with_window_state(QAccessibleWidget::state(), widget()); }
     QString text(QAccessible::Text t) const override {
         const QString own = QAccessibleWidget::text(t);
         if (t == QAccessible::Name && own.isEmpty()) return static_cast<QAbstractButton*>(widget())->text();
@@ -58,11 +56,7 @@ class AccessibleStatic final : public QAccessibleWidget {
 public:
     AccessibleStatic(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
 
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        if (blocked(widget())) s.disabled = true;
-        return s;
-    }
+    QAccessible::State state() const override { return with_window_state(QAccessibleWidget::state(), widget()); }
     QString text(QAccessible::Text t) const override {
         const QString own = QAccessibleWidget::text(t);
         if (t != QAccessible::Name || !own.isEmpty()) return own;
@@ -87,8 +81,7 @@ public:
     }
 
     QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        if (blocked(widget())) s.disabled = true;
+        QAccessible::State s = with_window_state(QAccessibleWidget::state(), widget());
         const ui::Control* row = InputGate::row_of(widget());
         s.readOnly = !row || row->input == ui::Input::read_only;
         s.editable = !s.readOnly;

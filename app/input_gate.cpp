@@ -16,11 +16,8 @@
 
 namespace tallaro {
 
-namespace {
-
-// Input that a blocked or departed window never takes.
-bool is_input(QEvent::Type type) {
-    switch (type) {
+bool InputGate::is_input(int type) {
+    switch (static_cast<QEvent::Type>(type)) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -49,6 +46,8 @@ bool is_input(QEvent::Type type) {
         return false;
     }
 }
+
+namespace {
 
 bool is_press(QEvent::Type type) {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::TouchBegin ||

@@ -38,6 +38,9 @@ public:
     // may be rewritten to its allowed part instead.
     bool stops(QObject* receiver, QEvent* event) const;
 
+    // Input of any kind: what a blocked or departed window never takes.
+    static bool is_input(int event_type);
+
     // The number boxes' keystroke filter, one character at a time.
     static bool typed_character_allowed(QChar c);
     static QString typed_filter(const QString& text);

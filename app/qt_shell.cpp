@@ -50,30 +50,6 @@ QStyle* make_style(int style) {
     }
 }
 
-bool is_input(QEvent::Type type) {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::Wheel:
-    case QEvent::InputMethod:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::ContextMenu:
-    case QEvent::Close:
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace
 
 QtShell::QtShell() {
@@ -427,7 +403,8 @@ bool QtShell::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (is_input(type) && !requests_.empty()) drain();
+    // Queued requests go before any input that waits, a close request included.
+    if ((InputGate::is_input(type) || type == QEvent::Close) && !requests_.empty()) drain();
     return gate_.stops(watched, event);
 }
 
