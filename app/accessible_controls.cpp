@@ -11,7 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "app/form_window.h"
+#include "app/frame_window.h"
 #include "app/input_gate.h"
 #include "ui/form.h"
 

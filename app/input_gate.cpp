@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "app/form_window.h"
+#include "app/frame_window.h"
 #include "ui/form.h"
 
 namespace tallaro {

@@ -109,8 +109,9 @@ bool QtShell::load_window(Window window, bool modal, std::optional<Window> owner
     }
     --hold_;
     const int id = next_id_++;
-    widget->on_click = [this, window, id](std::string_view control) { clicked(window, id, control); };
-    widget->on_close_request = [this, window, id] { close_requested(window, id); };
+    connect(widget, &FormWindow::clicked, this,
+            [this, window, id](const std::string& control) { clicked(window, id, control); });
+    connect(widget, &FormWindow::close_requested, this, [this, window, id] { close_requested(window, id); });
     Instance& inst = instances_[window];
     inst = Instance{};
     inst.id = id;

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/form_window.h"
+#include "app/frame_window.h"
 #include "app/input_gate.h"
 #include "app/window_ops.h"
 

@@ -18,11 +18,11 @@
 #include <cstring>
 #include <memory>
 
-#include "app/form_window.h"
+#include "app/fonts.h"
+#include "app/frame_window.h"
 #include "app/gbk_qt.h"
 #include "app/qt_shell.h"
 #include "app/sales_log.h"
-#include "app/startup.h"
 #include "bench/qt_bench.h"
 #include "core/bill_entry.h"
 #include "core/gbk.h"

@@ -11,9 +11,9 @@
 #include <QtTest>
 #include <vector>
 
-#include "app/form_window.h"
-#include "tests/qt/harness.h"
+#include "app/frame_window.h"
 #include "core/gbk.h"
+#include "tests/qt/harness.h"
 #include "ui/form.h"
 
 using namespace tallaro;

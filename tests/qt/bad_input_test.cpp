@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "app/startup.h"
+#include "app/fonts.h"
 #include "tests/qt/harness.h"
 
 using namespace tallaro;

@@ -7,7 +7,7 @@
 #include <QWindow>
 #include <QtTest>
 
-#include "app/startup.h"
+#include "app/fonts.h"
 #include "tests/qt/harness.h"
 
 using namespace tallaro;

@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "app/startup.h"
+#include "app/fonts.h"
 #include "tests/qt/harness.h"
 
 using namespace tallaro;

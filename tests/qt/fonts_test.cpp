@@ -13,7 +13,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include "app/startup.h"
+#include "app/fonts.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <array>
 #include <memory>
 
-#include "app/form_window.h"
+#include "app/fonts.h"
+#include "app/frame_window.h"
 #include "tests/qt/harness.h"
-#include "app/startup.h"
 #include "ui/form.h"
 
 using namespace tallaro;

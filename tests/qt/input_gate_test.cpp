@@ -14,7 +14,7 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
-#include "app/startup.h"
+#include "app/fonts.h"
 #include "tests/qt/harness.h"
 
 using namespace tallaro;

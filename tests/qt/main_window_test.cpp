@@ -2,6 +2,7 @@
 // forms, the Tab cycle, the number-input filter, and a bill entered by real
 // clicks. Runs on Qt's offscreen platform.
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -11,8 +12,10 @@
 #include <QStyle>
 #include <QTimer>
 #include <QtTest>
+#include <string>
+#include <vector>
 
-#include "app/startup.h"
+#include "app/fonts.h"
 #include "tests/qt/harness.h"
 #include "ui/form.h"
 
@@ -40,6 +43,7 @@ private slots:
     void labels_without_wrap_show_one_line();
     void group_boxes_look_classic();
     void enter_and_escape_do_nothing();
+    void clicks_and_close_requests_until_retired();
 };
 
 void MainWindowTest::widget_tree_matches_form_data() {
@@ -385,6 +389,32 @@ void MainWindowTest::enter_and_escape_do_nothing() {
     for (Qt::Key k : {Qt::Key_Return, Qt::Key_Escape}) h.key(Window::main, k);
     QVERIFY(h.window(Window::main)->isVisible());
     QCOMPARE(register_state.item_number, 1);
+}
+
+// A click on a button and the window manager's close request leave the
+// window as its signals, the close request leaving the window open; a
+// retired window sends neither.
+void MainWindowTest::clicks_and_close_requests_until_retired() {
+    FormWindow top(ui::main_form());
+    std::vector<std::string> clicks;
+    int close_requests = 0;
+    QObject::connect(&top, &FormWindow::clicked, [&](const std::string& control) { clicks.push_back(control); });
+    QObject::connect(&top, &FormWindow::close_requested, [&] { ++close_requests; });
+    top.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&top));
+
+    static_cast<QAbstractButton*>(top.control("按钮1"))->click();
+    static_cast<QAbstractButton*>(top.control("按钮14"))->click();
+    QVERIFY(!top.close());
+    QCOMPARE(clicks, (std::vector<std::string>{"按钮1", "按钮14"}));
+    QCOMPARE(close_requests, 1);
+    QVERIFY(top.isVisible());
+
+    top.retire();
+    static_cast<QAbstractButton*>(top.control("按钮1"))->click();
+    top.close();
+    QCOMPARE(clicks.size(), std::size_t{2});
+    QCOMPARE(close_requests, 1);
 }
 
 QTEST_MAIN(MainWindowTest)

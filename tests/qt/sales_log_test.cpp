@@ -10,8 +10,8 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#include "app/fonts.h"
 #include "app/sales_log.h"
-#include "app/startup.h"
 #include "tests/qt/harness.h"
 
 using namespace tallaro;

@@ -1,8 +1,7 @@
-#include "app/form_window.h"
+#include "app/form_controls.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,18 +9,12 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTimer>
 #include <algorithm>
 #include <limits>
-#include <vector>
 
 #include "app/gbk_qt.h"
+#include "app/outline.h"
 #include "app/sales_log.h"
-#include "app/x11.h"
 #include "core/gbk.h"
 
 namespace tallaro {
@@ -109,15 +102,6 @@ private:
     QPalette shown_;
 };
 
-// The outline of a rectangle in one colour, drawn as filled one-pixel bands
-// so that it stays crisp at any device pixel ratio.
-void outline(QPainter& p, const QRect& r, const QColor& top_left, const QColor& bottom_right) {
-    p.fillRect(r.left(), r.top(), r.width(), 1, top_left);
-    p.fillRect(r.left(), r.top(), 1, r.height(), top_left);
-    p.fillRect(r.left(), r.bottom(), r.width(), 1, bottom_right);
-    p.fillRect(r.right(), r.top(), 1, r.height(), bottom_right);
-}
-
 // A group box as a classic dialog draws it: an etched frame whose top edge
 // runs through the middle of the caption, the caption at the top left on the
 // dialog face colour, and the same face colour inside, so that labels in it
@@ -176,28 +160,19 @@ QString caption_name(const QString& caption) { return caption.endsWith(u'：') ?
 
 }  // namespace
 
-FormWindow::FormWindow(const ui::Form& form) : QWidget(nullptr), form_(form) {
-    setObjectName(qs(form.object_name));
-    setWindowTitle(qs(form.title));
-    // The window manager draws nothing around the window; its frame and
-    // caption are painted here, so the client area is the same under every
-    // window manager and the outer size is exact.
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    setFixedSize(form.width, form.height);
-    client_ = new QWidget(this);
-    client_->setObjectName(QStringLiteral("ClientArea"));
-    client_->setGeometry(ui::frame_width, ui::frame_width + ui::caption_height, form.client_width(),
-                         form.client_height());
-    client_->setAutoFillBackground(true);
+FormControls::FormControls(const ui::Form& form, const QRect& place, QWidget* top)
+    : QWidget(top), form_(form) {
+    setObjectName(QStringLiteral("ClientArea"));
+    setGeometry(place);
+    setAutoFillBackground(true);
 
     // Group boxes first, since their children may come earlier in form order.
     for (const ui::Control& c : form.controls) {
-        if (c.kind == ui::Kind::group_box && c.parent.empty()) widgets_.emplace(std::string(c.name), make_control(c, client_));
+        if (c.kind == ui::Kind::group_box && c.parent.empty()) widgets_.emplace(std::string(c.name), make_control(c, this));
     }
     for (const ui::Control& c : form.controls) {
         if (widgets_.count(c.name) == 0) {
-            QWidget* parent = c.parent.empty() ? client_ : widgets_.at(std::string(c.parent));
+            QWidget* parent = c.parent.empty() ? this : widgets_.at(std::string(c.parent));
             widgets_.emplace(std::string(c.name), make_control(c, parent));
         }
         if (!c.text.empty()) write_text(c.name, gbk_from_utf8(c.text));
@@ -213,27 +188,9 @@ FormWindow::FormWindow(const ui::Form& form) : QWidget(nullptr), form_(form) {
         if (previous) QWidget::setTabOrder(previous, w);
         previous = w;
     }
-
-    // Put back whenever anyone moves the window or the screen changes.
-    put_back_.setSingleShot(true);
-    connect(&put_back_, &QTimer::timeout, this, &FormWindow::enforce_geometry);
-    for (QScreen* s : QGuiApplication::screens()) watch_screen(s);
-    connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* s) {
-        watch_screen(s);
-        schedule_put_back();
-    });
-    connect(qApp, &QGuiApplication::screenRemoved, this, &FormWindow::schedule_put_back);
-    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &FormWindow::schedule_put_back);
-
-    enforce_geometry();
-    x11::set_own_frame_hints(this);
 }
 
-void FormWindow::watch_screen(QScreen* s) {
-    connect(s, &QScreen::geometryChanged, this, &FormWindow::schedule_put_back);
-}
-
-QWidget* FormWindow::make_control(const ui::Control& c, QWidget* parent) {
+QWidget* FormControls::make_control(const ui::Control& c, QWidget* parent) {
     QWidget* w = nullptr;
     switch (c.kind) {
     case ui::Kind::button: {
@@ -241,9 +198,7 @@ QWidget* FormWindow::make_control(const ui::Control& c, QWidget* parent) {
         b->setAutoDefault(false);
         b->setDefault(false);
         const std::string name(c.name);
-        connect(b, &QPushButton::clicked, this, [this, name] {
-            if (on_click && !retired_) on_click(name);
-        });
+        connect(b, &QPushButton::clicked, this, [this, name] { emit clicked(name); });
         held_[std::string(c.name)];
         w = b;
         break;
@@ -319,26 +274,26 @@ QWidget* FormWindow::make_control(const ui::Control& c, QWidget* parent) {
     return w;
 }
 
-QWidget* FormWindow::control(std::string_view name) const {
+QWidget* FormControls::control(std::string_view name) const {
     auto it = widgets_.find(name);
     return it == widgets_.end() ? nullptr : it->second;
 }
 
-bool FormWindow::has_control(std::string_view name) const { return widgets_.find(name) != widgets_.end(); }
+bool FormControls::has_control(std::string_view name) const { return widgets_.find(name) != widgets_.end(); }
 
-const std::string* FormWindow::held_text(std::string_view name) const {
+const std::string* FormControls::held_text(std::string_view name) const {
     auto it = held_.find(name);
     return it == held_.end() ? nullptr : &it->second.gbk;
 }
 
-std::string FormWindow::read_text(std::string_view name) const {
+std::string FormControls::read_text(std::string_view name) const {
     if (const std::string* held = held_text(name)) return *held;
     if (auto* edit = qobject_cast<QLineEdit*>(control(name))) return gbk_from_qstring(edit->text());
     if (auto* edit = qobject_cast<QPlainTextEdit*>(control(name))) return gbk_from_qstring(edit->toPlainText());
     return {};
 }
 
-void FormWindow::write_text(std::string_view name, std::string_view gbk) {
+void FormControls::write_text(std::string_view name, std::string_view gbk) {
     QWidget* w = control(name);
     auto held = held_.find(name);
     if (auto* log = qobject_cast<SalesLog*>(w); log && held != held_.end()) {
@@ -371,10 +326,10 @@ void FormWindow::write_text(std::string_view name, std::string_view gbk) {
     if (w && c && c->accessible_name.empty()) w->setAccessibleName(caption_name(text));
 }
 
-void FormWindow::set_disabled(std::string_view name, bool disabled) {
+void FormControls::set_disabled(std::string_view name, bool disabled) {
     QWidget* w = control(name);
     if (!w) return;
-    const bool had_focus = disabled && focusWidget() == w;
+    const bool had_focus = disabled && window()->focusWidget() == w;
     w->setEnabled(!disabled);
     if (had_focus) {
         // The focus goes on along the Tab cycle, once the operation that
@@ -388,28 +343,15 @@ void FormWindow::set_disabled(std::string_view name, bool disabled) {
     }
 }
 
-void FormWindow::set_blocked(bool blocked) {
-    if (blocked_ == blocked) return;
-    blocked_ = blocked;
-    update(0, 0, width(), ui::frame_width + ui::caption_height);
-    // Screen readers learn that every control changed its enabled state.
-    QAccessible::State changed;
-    changed.disabled = true;
-    for (const auto& [name, w] : widgets_) {
-        QAccessibleStateChangeEvent e(w, changed);
-        QAccessible::updateAccessibility(&e);
-    }
-}
-
-QWidget* FormWindow::first_in_tab_cycle() const {
+QWidget* FormControls::first_in_tab_cycle() const {
     for (auto it = form_.controls.rbegin(); it != form_.controls.rend(); ++it) {
         QWidget* w = control(it->name);
-        if (it->tab_stop && w->isEnabled() && w->isVisibleTo(const_cast<FormWindow*>(this))) return w;
+        if (it->tab_stop && w->isEnabled() && w->isVisibleTo(window())) return w;
     }
     return nullptr;
 }
 
-QWidget* FormWindow::next_in_tab_cycle(std::string_view after) const {
+QWidget* FormControls::next_in_tab_cycle(std::string_view after) const {
     // The cycle runs in reverse form order.
     const auto& controls = form_.controls;
     const auto n = static_cast<std::ptrdiff_t>(controls.size());
@@ -420,104 +362,20 @@ QWidget* FormWindow::next_in_tab_cycle(std::string_view after) const {
     for (std::ptrdiff_t step = 1; step < n; ++step) {
         const ui::Control& c = controls[static_cast<std::size_t>(((start - step) % n + n) % n)];
         QWidget* w = control(c.name);
-        if (c.tab_stop && w->isEnabled() && w->isVisibleTo(const_cast<FormWindow*>(this))) return w;
+        if (c.tab_stop && w->isEnabled() && w->isVisibleTo(window())) return w;
     }
     return nullptr;
 }
 
-void FormWindow::retire() {
-    retired_ = true;
-    hide();
-}
-
-QPoint FormWindow::centred_place() const {
-    // Centred on the whole screen, not the part a panel leaves free; halves
-    // truncate toward zero, where QRect::center() would be a pixel off.
-    const QScreen* s = QGuiApplication::primaryScreen();
-    const QRect area = s ? s->geometry() : QRect(0, 0, form_.width, form_.height);
-    return QPoint(area.x() + (area.width() - form_.width) / 2, area.y() + (area.height() - form_.height) / 2);
-}
-
-void FormWindow::enforce_geometry() {
-    if (retired_ || isMinimized()) return;
-    const QSize outer(form_.width, form_.height);
-    if (size() != outer) resize(outer);
-    const QPoint target = centred_place();
-    if (pos() != target) {
-        ++corrections_;
-        move(target);
-    } else {
-        corrections_ = 0;
-    }
-}
-
-void FormWindow::schedule_put_back() {
-    if (retired_ || put_back_.isActive()) return;
-    // A window manager that keeps moving the window is answered ten times a
-    // second instead of at once, and never has the last word.
-    put_back_.start(corrections_ < 8 ? 0 : 100);
-}
-
-bool FormWindow::event(QEvent* e) {
-    switch (e->type()) {
-    case QEvent::WindowStateChange:
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-        // The window is neither movable nor resizable: put it back once the
-        // event is done with.
-        schedule_put_back();
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(e);
-}
-
-void FormWindow::closeEvent(QCloseEvent* e) {
-    // The shell decides what a close request does; the widget never closes
-    // itself.
-    e->ignore();
-    if (on_close_request && !retired_) on_close_request();
-}
-
-void FormWindow::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const QPalette& pal = palette();
-    // A raised edge of two lines, then one line of the face colour.
-    const QRect outer = rect();
-    p.fillRect(outer, pal.window());
-    outline(p, outer, pal.color(QPalette::Midlight), pal.color(QPalette::Shadow));
-    outline(p, outer.adjusted(1, 1, -1, -1), pal.color(QPalette::Light), pal.color(QPalette::Dark));
-
-    // The caption bar, one line of the face colour above the client area.
-    const QRect bar(ui::frame_width, ui::frame_width, width() - 2 * ui::frame_width, ui::caption_height - 1);
-    const QColor base = !blocked_ ? pal.color(QPalette::Active, QPalette::Highlight) : pal.color(QPalette::Dark);
-    QLinearGradient fill(bar.topLeft(), bar.topRight());
-    fill.setColorAt(0, base.darker(!blocked_ ? 160 : 125));
-    fill.setColorAt(1, base);
-    p.fillRect(bar, fill);
-
-    QFont title_font = QApplication::font();
-    title_font.setPixelSize(12);
-    title_font.setBold(true);
-    p.setFont(title_font);
-    p.setPen(!blocked_ ? pal.color(QPalette::Active, QPalette::HighlightedText) : pal.color(QPalette::Window));
-    const QRect text_rect = bar.adjusted(4, 0, -4, 0);
-    p.drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(title_font).elidedText(windowTitle(), Qt::ElideRight, text_rect.width()));
-}
-
-void FormWindow::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (!shown_once_) {
-        shown_once_ = true;
-        if (!focusWidget()) {
-            if (QWidget* first = first_in_tab_cycle()) first->setFocus(Qt::ActiveWindowFocusReason);
-        }
+void FormControls::announce_enabled_changed() const {
+    QAccessible::State changed;
+    changed.disabled = true;
+    for (const auto& [name, w] : widgets_) {
+        QAccessibleStateChangeEvent e(w, changed);
+        QAccessible::updateAccessibility(&e);
     }
 }
 
 }  // namespace tallaro
 
-#include "form_window.moc"
+#include "form_controls.moc"

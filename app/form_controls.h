@@ -1,0 +1,61 @@
+#pragma once
+// The controls of one form, built inside a window's client area: a child
+// widget per row (labels, group boxes, edit boxes, buttons) with the row's
+// place, font, colours, state and Tab cycle, the painting of the labels and
+// group boxes, and the reading and writing of control texts. Every widget's
+// objectName is its control name. The texts of controls the user cannot
+// type into are held as GBK bytes, so reading them back costs a copy and no
+// conversion.
+
+#include <QWidget>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "ui/form.h"
+
+namespace tallaro {
+
+class FormControls final : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the controls of `form` in a client area placed at `place` in
+    // the window `top`, each with its form text.
+    FormControls(const ui::Form& form, const QRect& place, QWidget* top);
+
+    // The GBK text of a control; the user's typing included.
+    std::string read_text(std::string_view control) const;
+    // The text kept beside a control the user cannot type into, or nullptr.
+    const std::string* held_text(std::string_view control) const;
+    void write_text(std::string_view control, std::string_view gbk);
+    // Disabling the control that has the focus moves the focus on along the
+    // Tab cycle.
+    void set_disabled(std::string_view control, bool disabled);
+    bool has_control(std::string_view control) const;
+
+    // The widget of a control, or nullptr.
+    QWidget* control(std::string_view name) const;
+    // The first enabled, visible control of the Tab cycle, or nullptr.
+    QWidget* first_in_tab_cycle() const;
+
+    // Tells screen readers that every control changed its enabled state.
+    void announce_enabled_changed() const;
+
+signals:
+    // A click on an enabled button.
+    void clicked(const std::string& control);
+
+private:
+    struct Held {
+        std::string gbk;
+    };
+
+    QWidget* make_control(const ui::Control& c, QWidget* parent);
+    QWidget* next_in_tab_cycle(std::string_view after) const;
+
+    const ui::Form& form_;
+    std::map<std::string, QWidget*, std::less<>> widgets_;
+    std::map<std::string, Held, std::less<>> held_;  // controls the user cannot type into
+};
+
+}  // namespace tallaro

@@ -1,0 +1,79 @@
+#pragma once
+// The frame window: one window instance on screen, a top-level widget
+// without the window manager's decoration that draws its own fixed frame and
+// caption bar around a client area holding the controls of its form
+// (app/form_controls.h). It stays at its outer size, centred on the screen:
+// a move or resize by anyone else, and a change of the screen's geometry,
+// puts it back. Clicks on its buttons and close requests from the window
+// manager leave it as signals; once retired it sends none.
+
+#include <QTimer>
+#include <QWidget>
+#include <string>
+#include <string_view>
+
+#include "app/form_controls.h"
+#include "ui/form.h"
+
+namespace tallaro {
+
+class FormWindow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormWindow(const ui::Form& form);
+
+    const ui::Form& form() const { return form_; }
+
+    // The texts, states and widgets of the form's controls.
+    std::string read_text(std::string_view control) const { return client_->read_text(control); }
+    const std::string* held_text(std::string_view control) const { return client_->held_text(control); }
+    void write_text(std::string_view control, std::string_view gbk) { client_->write_text(control, gbk); }
+    void set_disabled(std::string_view control, bool disabled) { client_->set_disabled(control, disabled); }
+    bool has_control(std::string_view control) const { return client_->has_control(control); }
+    QWidget* control(std::string_view name) const { return client_->control(name); }
+    // The parent of the controls that the form places in the window.
+    FormControls* client_area() const { return client_; }
+
+    // Blocked while a modal window disables it: it takes no input (see
+    // app/input_gate.h), tells accessibility tools that its controls are
+    // disabled, and its caption looks inactive. Enabled, the caption keeps
+    // its active look whether or not the window is the active one.
+    void set_blocked(bool blocked);
+    bool blocked() const { return blocked_; }
+    bool caption_active() const { return !blocked_; }
+
+    // Hides the window for good: it no longer takes input or moves.
+    void retire();
+    bool retired() const { return retired_; }
+
+    // Puts the window back to its outer size and its place centred on the
+    // primary screen, each halved value truncated.
+    void enforce_geometry();
+    QPoint centred_place() const;
+
+signals:
+    // A click on an enabled button.
+    void clicked(const std::string& control);
+    // The window manager asks to close the window; the window stays open.
+    void close_requested();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void schedule_put_back();
+    void watch_screen(QScreen* screen);
+
+    const ui::Form& form_;
+    FormControls* client_ = nullptr;
+    QTimer put_back_;
+    int corrections_ = 0;  // put-backs in a row; later ones wait a little
+    bool blocked_ = false;
+    bool retired_ = false;
+    bool shown_once_ = false;
+};
+
+}  // namespace tallaro
