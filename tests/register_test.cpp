@@ -182,9 +182,9 @@ class FixedButtons : public Register, public ::testing::WithParamInterface<Fixed
 TEST_P(FixedButtons, AppendTheirLabelAndAddTheirPrice) {
     const FixedButtonCase& c = GetParam();
     click("按钮1");
-    const std::string before = ops.instance(kMain).controls.at("编辑框1").text;
+    const std::string before = ops.read_text(kMain, "编辑框1");
     click(c.button);
-    EXPECT_EQ(ops.instance(kMain).controls.at("编辑框1").text, before + gbk_from_utf8(c.line));
+    EXPECT_EQ(ops.read_text(kMain, "编辑框1"), before + gbk_from_utf8(c.line));
     EXPECT_EQ(total(), c.total);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(register_state.running_total), c.bits);
     EXPECT_EQ(register_state.item_number, 2);
