@@ -1,5 +1,7 @@
 #include "tests/fake_window_ops.h"
 
+#include <gtest/gtest.h>
+
 #include "core/gbk.h"
 #include "core/text.h"
 #include "ui/form.h"
@@ -51,6 +53,9 @@ void FakeWindowOps::run_modal_wait(int wait) {
     modal_wait();
     // What the clicks queued is taken as the event loop would take it.
     while (!lifecycle_.wait_ended(wait) && lifecycle_.pending()) drain();
+    // Nothing is left that could end the wait: the program would wait here
+    // for the cashier.
+    if (!lifecycle_.wait_ended(wait)) ADD_FAILURE() << "the modal wait goes on after everything queued was taken";
 }
 
 std::string FakeWindowOps::read_text(Window window, std::string_view name) {

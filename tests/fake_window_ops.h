@@ -56,8 +56,10 @@ public:
     std::string text(Window window, std::string_view control);
     bool disabled(Window window, std::string_view control);
 
-    // What runs while a modal load waits; when unset the modal load returns
-    // at once and leaves the instance loaded for the test to drive.
+    // What runs while a modal load waits; what it queued is taken after it,
+    // and a wait that has not ended by then fails the test. When unset the
+    // modal load returns at once and leaves the instance loaded for the test
+    // to drive.
     std::function<void()> modal_wait;
 
     std::vector<std::string> calls;  // "load main", "destroy checkout", …

@@ -343,6 +343,26 @@ TEST_F(Register, EndBillReplacesTheMainWindowAndEndsTheWait) {
     EXPECT_EQ(total(), "0.5");
 }
 
+// With no one settling, the checkout window stays: the main window takes no
+// clicks until the checkout window's queued destruction is taken.
+TEST_F(Register, CheckoutWindowBlocksTheMainWindowUntilItGoes) {
+    click("按钮1");
+    click("按钮6");
+    click("按钮2");
+    ASSERT_TRUE(ops.loaded(kCheckout));
+    EXPECT_FALSE(ops.instance(kMain).enabled);
+    click("按钮6");
+    EXPECT_EQ(total(), "2") << "a blocked window's click runs nothing";
+
+    ops.destroy_window(kCheckout);
+    EXPECT_FALSE(ops.instance(kMain).enabled) << "blocked until the request is taken";
+    ops.drain();
+    EXPECT_FALSE(ops.loaded(kCheckout));
+    EXPECT_TRUE(ops.instance(kMain).enabled);
+    click("按钮6");
+    EXPECT_EQ(total(), "4");
+}
+
 TEST_F(Register, ExitButtonEndsWithStatusZero) {
     try {
         click("按钮14");
