@@ -179,10 +179,10 @@ void QtShell::flush_graveyard() {
 void QtShell::clicked(Window window, int id, std::string_view control) {
     if (hold_ > 0) return;
     if (!lifecycle_.takes_input(window, id)) return;
-    void (*run)() = ui::click_binding(this->window(window)->form(), control);
-    if (!run) return;
+    void (*operation)() = ui::click_binding(this->window(window)->form(), control);
+    if (!operation) return;
     ++dispatching_;
-    run_operation(run);
+    run_operation(operation);
     --dispatching_;
     if (dispatching_ == 0 && !graveyard_.empty()) QCoreApplication::postEvent(this, new QEvent(k_flush_event));
 }

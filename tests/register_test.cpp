@@ -1,5 +1,6 @@
-// The register logic driven through the table-backed fake of the windows:
-// sales log lines, totals and checkout labels, byte for byte.
+// The register logic driven through the table-backed fake of the windows
+// (with the program's own window lifecycle): sales log lines, totals and
+// checkout labels, byte for byte, and the checkout window's blocking.
 
 #include <gtest/gtest.h>
 

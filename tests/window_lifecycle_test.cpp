@@ -92,6 +92,23 @@ TEST(WindowLifecycle, CreatedOperationMayReplaceItsOwnWindow) {
     }
 }
 
+// A queued destruction is for the instance that asked for it: a window loaded
+// anew and destroyed again goes in its own turn, after what was queued before.
+TEST(WindowLifecycle, QueuedDestructionsGoInTheOrderTheyWereAskedFor) {
+    RecordingHost host;
+    WindowLifecycle lifecycle(host);
+    lifecycle.load(kMain, false, std::nullopt);
+    lifecycle.load(kCheckout, false, std::nullopt);
+    lifecycle.destroy(kMain);
+    lifecycle.load(kMain, false, std::nullopt);  // the marked one goes at once
+    lifecycle.destroy(kCheckout);
+    lifecycle.destroy(kMain);
+    host.calls.clear();
+    lifecycle.drain();
+    EXPECT_EQ(host.calls, (Calls{"bury checkout", "bury main"}));
+    EXPECT_TRUE(lifecycle.empty());
+}
+
 // Losing the last window inside a modal wait ends the wait; the quit request
 // waits for the outermost loop. Before the loop has started there is none.
 TEST(WindowLifecycle, LastWindowGoneInsideAModalWaitQuitsFromTheOutermostLoop) {
