@@ -1,29 +1,33 @@
 #pragma once
-// The Qt shell: the window operations carried out on real widgets. It owns
-// the window instances (at most one per window), the queue of its own
-// destruction and quit requests, the event hold count, modal waits, the
-// visual style and the fatal error.
+// The Qt shell: the window operations carried out on real widgets. The
+// window lifecycle (app/window_lifecycle.h) decides what happens to the
+// window instances; the shell makes, shows, blocks and buries their widgets,
+// runs the modal waits as nested event loops, holds the input back while the
+// program makes a window or ends, and deletes a widget only once no click of
+// it is still running.
 //
-// Its requests are taken in order after the events queued before them and
-// before any user input that is already waiting: an application-wide event
-// filter drains the queue ahead of every input event.
+// The lifecycle's requests are taken in order after the events queued before
+// them and before any user input that is already waiting: an
+// application-wide event filter drains the queue ahead of every input event.
 
 #include <QObject>
 #include <QPointer>
-#include <deque>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/frame_window.h"
 #include "app/input_gate.h"
+#include "app/visual_styles.h"
+#include "app/window_lifecycle.h"
 #include "app/window_ops.h"
 
 class QEventLoop;
 
 namespace tallaro {
 
-class QtShell final : public QObject, public WindowOps {
+class QtShell final : public QObject, public WindowOps, private WindowHost {
 public:
     QtShell();   // installs itself as the window operations
     ~QtShell() override;
@@ -45,7 +49,7 @@ public:
 
     // The widget of a loaded window, or nullptr (for tests and tools).
     FormWindow* window(Window w) const;
-    bool loaded(Window w) const { return instances_.count(w) != 0; }
+    bool loaded(Window w) const { return lifecycle_.loaded(w); }
     int hold_count() const { return hold_; }
 
 protected:
@@ -53,57 +57,38 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
-    struct Disabled {
-        Window window;
-        int id;
-        bool was_enabled;
-    };
-    struct Instance {
-        int id = 0;
-        QPointer<FormWindow> widget;
-        bool marked = false;
-        bool modal = false;
-        bool enabled = true;
-        std::vector<Disabled> disabled_list;
-        QEventLoop* wait = nullptr;
-    };
-    struct Request {
-        enum Kind { destroy, quit } kind;
-        Window window;
-        int id;
-        int status;
-    };
+    // WindowHost
+    bool create(Window window, int id) override;
+    void run_created(Window window) override;
+    void show(Window window, bool modal) override;
+    void bring_forward(Window window) override;
+    void activate(Window window) override;
+    void set_blocked(Window window, bool blocked) override;
+    void bury(Window window) override;
+    void run_modal_wait(int wait) override;
+    void end_modal_wait(int wait) override;
+    void post_drain() override;
+    void quit(int status) override;
 
-    Instance& loaded_instance(Window window, std::string_view message);
+    FormWindow& loaded_widget(Window window, std::string_view message);
     FormWindow& widget_with(Window window, std::string_view control);
-    void destroy_instance(Window window);
-    void set_enabled(Instance& inst, bool enabled);
-    Instance* instance_of(const QWidget* widget);
-    // The current modal window, if any.
-    FormWindow* modal_widget() const;
+    // The window whose widget holds this one.
+    std::optional<Window> window_of(const QWidget* widget) const;
     // Restores, raises and activates the current modal window.
     void bring_modal_forward();
     void close_requested(Window window, int id);
     void clicked(Window window, int id, std::string_view control);
     void run_operation(void (*operation)());
-    void queue(Request request);
-    void queue_drain_event();
-    void drain();
-    void bury(FormWindow* widget);
     void flush_graveyard();
 
-    std::map<Window, Instance> instances_;
-    std::deque<Request> requests_;
+    WindowLifecycle lifecycle_{*this};
+    std::map<Window, QPointer<FormWindow>> widgets_;  // of the loaded instances
     std::vector<QPointer<FormWindow>> graveyard_;
-    std::vector<QEventLoop*> waits_;  // modal waits, innermost last
-    int next_id_ = 1;
+    std::vector<std::pair<int, QEventLoop*>> waits_;  // modal waits, innermost last
     int hold_ = 0;
     int dispatching_ = 0;  // clicks whose operation is still running
-    bool loop_started_ = false;
     bool drain_posted_ = false;
-    bool failing_ = false;  // the fatal error box is up
-    int style_ = 0;
-    QString default_style_;
+    VisualStyles styles_;
     InputGate gate_{[this] { bring_modal_forward(); }};
 };
 

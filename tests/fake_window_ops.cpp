@@ -1,5 +1,7 @@
 #include "tests/fake_window_ops.h"
 
+#include <gtest/gtest.h>
+
 #include "core/gbk.h"
 #include "core/text.h"
 #include "ui/form.h"
@@ -11,80 +13,49 @@ const char* window_name(Window window) { return window == Window::main ? "main" 
 FakeWindowOps::FakeWindowOps() { install_window_ops(this); }
 FakeWindowOps::~FakeWindowOps() { install_window_ops(nullptr); }
 
-FakeWindowOps::Instance& FakeWindowOps::instance(Window window) {
-    auto it = instances_.find(window);
-    if (it == instances_.end()) fatal_error(gbk_from_utf8(k_window_not_loaded));
-    return it->second;
+const WindowLifecycle::Instance& FakeWindowOps::instance(Window window) {
+    const WindowLifecycle::Instance* inst = lifecycle_.find(window);
+    if (!inst) fatal_error(gbk_from_utf8(k_window_not_loaded));
+    return *inst;
 }
 
 FakeWindowOps::Control& FakeWindowOps::control(Window window, std::string_view name) {
-    Instance& inst = instance(window);
-    auto it = inst.controls.find(name);
-    if (it == inst.controls.end()) fatal_error(gbk_from_utf8(k_control_not_loaded));
+    auto w = windows_.find(window);
+    if (w == windows_.end()) fatal_error(gbk_from_utf8(k_window_not_loaded));
+    auto it = w->second.find(name);
+    if (it == w->second.end()) fatal_error(gbk_from_utf8(k_control_not_loaded));
     return it->second;
 }
 
 bool FakeWindowOps::load_window(Window window, bool modal, std::optional<Window> owner) {
     calls.push_back(std::string("load ") + window_name(window) + (modal ? " modal" : ""));
-    if (auto it = instances_.find(window); it != instances_.end()) {
-        if (!it->second.marked) return true;
-        destroy_instance(window);
-    }
-    if (!modal && owner && !loaded(*owner)) return false;
-
-    Instance inst;
-    inst.id = next_id_++;
-    const ui::Form& form = ui::form_of(window);
-    for (const ui::Control& c : form.controls) {
-        inst.controls.emplace(std::string(c.name), Control{gbk_from_utf8(c.text), !c.enabled});
-    }
-    const int id = inst.id;
-    instances_[window] = std::move(inst);
-    form.created();
-    if (!loaded(window) || instances_[window].id != id) return true;
-    if (!modal) return true;
-
-    Instance& self = instances_[window];
-    self.modal = true;
-    for (auto& [other, other_inst] : instances_) {
-        if (other == window) continue;
-        self.disabled_list.push_back({other, other_inst.id, other_inst.enabled});
-        other_inst.enabled = false;
-    }
-    if (modal_wait) {
-        modal_wait();
-        while (loaded(window) && instances_[window].id == id && !requests_.empty()) drain();
-    }
-    return true;
+    return lifecycle_.load(window, modal, owner);
 }
 
 void FakeWindowOps::destroy_window(Window window) {
     calls.push_back(std::string("destroy ") + window_name(window));
-    auto it = instances_.find(window);
-    if (it == instances_.end()) fatal_error(gbk_from_utf8(k_control_not_loaded));
-    it->second.marked = true;
-    requests_.emplace_back(window, it->second.id);
+    if (!lifecycle_.destroy(window)) fatal_error(gbk_from_utf8(k_control_not_loaded));
 }
 
-void FakeWindowOps::destroy_instance(Window window) {
-    Instance& inst = instances_.at(window);
-    if (inst.modal) {
-        for (const auto& d : inst.disabled_list) {
-            auto it = instances_.find(d.window);
-            if (it != instances_.end() && it->second.id == d.id) it->second.enabled = d.was_enabled;
-        }
+bool FakeWindowOps::create(Window window, int) {
+    Controls& controls = windows_[window];
+    controls.clear();
+    for (const ui::Control& c : ui::form_of(window).controls) {
+        controls.emplace(std::string(c.name), Control{gbk_from_utf8(c.text), !c.enabled});
     }
-    instances_.erase(window);
+    return true;
 }
 
-void FakeWindowOps::drain() {
-    while (!requests_.empty()) {
-        auto [window, id] = requests_.front();
-        requests_.pop_front();
-        auto it = instances_.find(window);
-        if (it == instances_.end() || it->second.id != id || !it->second.marked) continue;
-        destroy_instance(window);
-    }
+void FakeWindowOps::run_created(Window window) { ui::form_of(window).created(); }
+
+void FakeWindowOps::run_modal_wait(int wait) {
+    if (!modal_wait) return;
+    modal_wait();
+    // What the clicks queued is taken as the event loop would take it.
+    while (!lifecycle_.wait_ended(wait) && lifecycle_.pending()) drain();
+    // Nothing is left that could end the wait: the program would wait here
+    // for the cashier.
+    if (!lifecycle_.wait_ended(wait)) ADD_FAILURE() << "the modal wait goes on after everything queued was taken";
 }
 
 std::string FakeWindowOps::read_text(Window window, std::string_view name) {

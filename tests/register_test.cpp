@@ -1,5 +1,6 @@
-// The register logic driven through the table-backed fake of the windows:
-// sales log lines, totals and checkout labels, byte for byte.
+// The register logic driven through the table-backed fake of the windows
+// (with the program's own window lifecycle): sales log lines, totals and
+// checkout labels, byte for byte, and the checkout window's blocking.
 
 #include <gtest/gtest.h>
 
@@ -182,9 +183,9 @@ class FixedButtons : public Register, public ::testing::WithParamInterface<Fixed
 TEST_P(FixedButtons, AppendTheirLabelAndAddTheirPrice) {
     const FixedButtonCase& c = GetParam();
     click("按钮1");
-    const std::string before = ops.instance(kMain).controls.at("编辑框1").text;
+    const std::string before = ops.read_text(kMain, "编辑框1");
     click(c.button);
-    EXPECT_EQ(ops.instance(kMain).controls.at("编辑框1").text, before + gbk_from_utf8(c.line));
+    EXPECT_EQ(ops.read_text(kMain, "编辑框1"), before + gbk_from_utf8(c.line));
     EXPECT_EQ(total(), c.total);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(register_state.running_total), c.bits);
     EXPECT_EQ(register_state.item_number, 2);
@@ -341,6 +342,26 @@ TEST_F(Register, EndBillReplacesTheMainWindowAndEndsTheWait) {
     click("按钮4");
     EXPECT_EQ(last_line(), "第1件商品，金额 0.5 元");
     EXPECT_EQ(total(), "0.5");
+}
+
+// With no one settling, the checkout window stays: the main window takes no
+// clicks until the checkout window's queued destruction is taken.
+TEST_F(Register, CheckoutWindowBlocksTheMainWindowUntilItGoes) {
+    click("按钮1");
+    click("按钮6");
+    click("按钮2");
+    ASSERT_TRUE(ops.loaded(kCheckout));
+    EXPECT_FALSE(ops.instance(kMain).enabled);
+    click("按钮6");
+    EXPECT_EQ(total(), "2") << "a blocked window's click runs nothing";
+
+    ops.destroy_window(kCheckout);
+    EXPECT_FALSE(ops.instance(kMain).enabled) << "blocked until the request is taken";
+    ops.drain();
+    EXPECT_FALSE(ops.loaded(kCheckout));
+    EXPECT_TRUE(ops.instance(kMain).enabled);
+    click("按钮6");
+    EXPECT_EQ(total(), "4");
 }
 
 TEST_F(Register, ExitButtonEndsWithStatusZero) {
