@@ -22,7 +22,7 @@
 #include "app/gbk_qt.h"
 #include "app/sales_log.h"
 #include "app/x11.h"
-#include "core/gbk.h"
+#include "app/gbk.h"
 
 namespace tallaro {
 

@@ -18,7 +18,7 @@
 #include "app/translations.h"
 #include "app/x11.h"
 #include "core/text.h"
-#include "core/gbk.h"
+#include "app/gbk.h"
 #include "ui/form.h"
 
 namespace tallaro {

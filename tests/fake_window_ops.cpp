@@ -1,6 +1,6 @@
 #include "tests/fake_window_ops.h"
 
-#include "core/gbk.h"
+#include "app/gbk.h"
 #include "core/text.h"
 #include "ui/form.h"
 

@@ -13,7 +13,7 @@
 
 #include "app/form_window.h"
 #include "tests/qt/harness.h"
-#include "core/gbk.h"
+#include "app/gbk.h"
 #include "ui/form.h"
 
 using namespace tallaro;
