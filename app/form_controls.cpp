@@ -15,7 +15,7 @@
 #include "app/gbk_qt.h"
 #include "app/outline.h"
 #include "app/sales_log.h"
-#include "core/gbk.h"
+#include "app/gbk.h"
 
 namespace tallaro {
 

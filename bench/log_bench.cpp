@@ -25,7 +25,7 @@
 #include "app/sales_log.h"
 #include "bench/qt_bench.h"
 #include "core/bill_entry.h"
-#include "core/gbk.h"
+#include "app/gbk.h"
 #include "core/text.h"
 #include "ui/form.h"
 

@@ -1,8 +1,7 @@
 # Installation and the Debian package: the program, its desktop entry and its
-# icon, drawn once as SVG and rendered at build time into the PNG sizes that
-# desktops look for (the same PNGs are built into the program as its window
-# icon), the AppStream metainfo, the manual page, and the copyright and
-# changelog of a native Debian package.
+# icon (as SVG and in the PNG sizes that desktops look for), the AppStream
+# metainfo, the manual page, and the copyright and changelog of a native
+# Debian package.
 #
 #   cmake --preset release && cmake --build build-release
 #   (cd build-release && cpack -G DEB)
@@ -12,41 +11,15 @@ endif()
 
 include(GNUInstallDirs)
 
-find_program(RSVG_CONVERT rsvg-convert)
-if(NOT RSVG_CONVERT)
-  message(FATAL_ERROR "rsvg-convert renders the icon's PNG sizes: install librsvg2-bin")
-endif()
-
-set(tallaro_icon_svg ${PROJECT_SOURCE_DIR}/packaging/tallaro.svg)
-set(tallaro_icon_dir ${PROJECT_BINARY_DIR}/icons)
-set(tallaro_icon_pngs)
-set(tallaro_window_icon_pngs)
-foreach(size IN ITEMS 16 32 48 64 128 256)
-  set(png ${tallaro_icon_dir}/${size}x${size}/tallaro.png)
-  add_custom_command(OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${tallaro_icon_dir}/${size}x${size}
-    COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --output=${png} ${tallaro_icon_svg}
-    DEPENDS ${tallaro_icon_svg}
-    COMMENT "Rendering the ${size}x${size} icon"
-    VERBATIM)
-  list(APPEND tallaro_icon_pngs ${png})
-  if(size LESS_EQUAL 64)
-    list(APPEND tallaro_window_icon_pngs ${png})
-  endif()
-  install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+# The icon's PNG sizes, each in a folder named by its size (16x16 …), as
+# app/CMakeLists.txt renders them (the small ones are the window icon too),
+# and the SVG they are drawn from.
+foreach(png IN LISTS tallaro_icon_pngs)
+  get_filename_component(size_dir ${png} DIRECTORY)
+  get_filename_component(size ${size_dir} NAME)
+  install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps)
 endforeach()
-
-add_custom_target(tallaro_theme_icons ALL DEPENDS ${tallaro_icon_pngs})
-
-# The window icon, read at start-up from ":/icons": the sizes up to 64, as
-# title bars and task lists show it (prepare_desktop_identity()).
-find_package(Qt6 REQUIRED COMPONENTS Core)
-qt_add_resources(tallaro_shell tallaro_icons
-  PREFIX /icons
-  BASE ${tallaro_icon_dir}
-  FILES ${tallaro_window_icon_pngs})
-
-install(FILES ${tallaro_icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/tallaro.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 # One id names the desktop entry, the AppStream component and, through
 # setDesktopFileName() in app/startup.cpp, the running program.
 set(tallaro_app_id io.github.tallaro.tallaro)

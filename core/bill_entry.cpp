@@ -15,10 +15,8 @@ constexpr std::string_view k_time_prefix = "\xB5\xB1\xC7\xB0\xCA\xB1\xBC\xE4\xA3
 constexpr std::string_view k_start_suffix =  // \r\n初始化完成，开始收银：
     "\r\n\xB3\xF5\xCA\xBC\xBB\xAF\xCD\xEA\xB3\xC9\xA3\xAC\xBF\xAA\xCA\xBC\xCA\xD5\xD2\xF8\xA3\xBA";
 constexpr std::string_view k_line_start = "\r\n\xB5\xDA";                            // \r\n第
-#define TALLARO_ARTICLE "\xBC\xFE\xC9\xCC\xC6\xB7\xA3\xAC\xBD\xF0\xB6\xEE "    // 件商品，金额 + space
-#define TALLARO_YUAN " \xD4\xAA"                                                      // space + 元
-constexpr std::string_view k_custom_middle = TALLARO_ARTICLE;
-constexpr std::string_view k_custom_end = TALLARO_YUAN;
+constexpr std::string_view k_custom_middle = "\xBC\xFE\xC9\xCC\xC6\xB7\xA3\xAC\xBD\xF0\xB6\xEE ";  // 件商品，金额 + space
+constexpr std::string_view k_custom_end = " \xD4\xAA";  // space + 元
 
 constexpr std::string_view k_sales_log = "编辑框1";
 constexpr std::string_view k_custom_price = "编辑框2";
@@ -35,22 +33,6 @@ void show_running_total() {
 }
 
 }  // namespace
-
-const std::array<FixedPrice, 10> fixed_prices = {{
-    {"按钮3", 0.1, TALLARO_ARTICLE "0.1" TALLARO_YUAN},
-    {"按钮4", 0.5, TALLARO_ARTICLE "0.5" TALLARO_YUAN},
-    {"按钮5", 1.0, TALLARO_ARTICLE "1.0" TALLARO_YUAN},
-    {"按钮6", 2.0, TALLARO_ARTICLE "2.0" TALLARO_YUAN},
-    {"按钮7", 5.0, TALLARO_ARTICLE "5.0" TALLARO_YUAN},
-    {"按钮8", 10.0, TALLARO_ARTICLE "10.0" TALLARO_YUAN},
-    {"按钮9", 20.0, TALLARO_ARTICLE "20.0" TALLARO_YUAN},
-    {"按钮10", 50.0, TALLARO_ARTICLE "50.0" TALLARO_YUAN},
-    {"按钮11", 100.0, TALLARO_ARTICLE "100.0" TALLARO_YUAN},
-    {"按钮12", 500.0, TALLARO_ARTICLE "500.0" TALLARO_YUAN},
-}};
-
-#undef TALLARO_ARTICLE
-#undef TALLARO_YUAN
 
 void reset_register() {
     set_visual_style(1);

@@ -18,7 +18,32 @@ struct FixedPrice {
     std::string_view label;
 };
 
-extern const std::array<FixedPrice, 10> fixed_prices;
+// The price pad, one row per button: the forms bind each button's click to
+// the row that bears its name, so the order of the rows binds nothing.
+#define TALLARO_ARTICLE "\xBC\xFE\xC9\xCC\xC6\xB7\xA3\xAC\xBD\xF0\xB6\xEE "  // 件商品，金额 + space
+#define TALLARO_YUAN " \xD4\xAA"                                                    // space + 元
+inline constexpr std::array<FixedPrice, 10> fixed_prices = {{
+    {"按钮3", 0.1, TALLARO_ARTICLE "0.1" TALLARO_YUAN},
+    {"按钮4", 0.5, TALLARO_ARTICLE "0.5" TALLARO_YUAN},
+    {"按钮5", 1.0, TALLARO_ARTICLE "1.0" TALLARO_YUAN},
+    {"按钮6", 2.0, TALLARO_ARTICLE "2.0" TALLARO_YUAN},
+    {"按钮7", 5.0, TALLARO_ARTICLE "5.0" TALLARO_YUAN},
+    {"按钮8", 10.0, TALLARO_ARTICLE "10.0" TALLARO_YUAN},
+    {"按钮9", 20.0, TALLARO_ARTICLE "20.0" TALLARO_YUAN},
+    {"按钮10", 50.0, TALLARO_ARTICLE "50.0" TALLARO_YUAN},
+    {"按钮11", 100.0, TALLARO_ARTICLE "100.0" TALLARO_YUAN},
+    {"按钮12", 500.0, TALLARO_ARTICLE "500.0" TALLARO_YUAN},
+}};
+#undef TALLARO_ARTICLE
+#undef TALLARO_YUAN
+
+// The row of the fixed-price button of that name, or nullptr.
+constexpr const FixedPrice* find_fixed_price(std::string_view button) {
+    for (const FixedPrice& row : fixed_prices) {
+        if (row.button == button) return &row;
+    }
+    return nullptr;
+}
 
 void reset_register();
 void start_bill();

@@ -220,8 +220,9 @@ SoftExt SoftExt::add(const SoftExt& a, const SoftExt& b_in, bool subtract) {
     if (shift >= 126) {
         small_m = 1;  // only its sticky bit is left
     } else {
-        small_m = small_full >> shift;
-        if (shift > 0 && (small_full & ((u128{1} << shift) - 1)) != 0) small_m |= 1;
+        const int bits = static_cast<int>(shift);  // 0 to 125 here
+        small_m = small_full >> bits;
+        if (bits > 0 && (small_full & ((u128{1} << bits) - 1)) != 0) small_m |= 1;
     }
     if (big.negative_ == small.negative_) {
         return round(big.negative_, big.exponent_ + 2, big_m + small_m, false);
@@ -327,10 +328,11 @@ std::uint64_t SoftExt::to_binary(int fraction_bits, int min_exponent, int max_ex
     if (drop > 64) {
         kept = 0;  // less than half the smallest subnormal
     } else {
+        const int bits = static_cast<int>(drop);  // at most 64 here
         const u128 full = significand_;
-        const u128 rest = full & ((u128{1} << drop) - 1);
-        const u128 half = u128{1} << (drop - 1);
-        kept = static_cast<std::uint64_t>(full >> drop);
+        const u128 rest = full & ((u128{1} << bits) - 1);
+        const u128 half = u128{1} << (bits - 1);
+        kept = static_cast<std::uint64_t>(full >> bits);
         if (rest > half || (rest == half && (kept & 1))) ++kept;
     }
     // kept is the significand at the result's precision. A normal result

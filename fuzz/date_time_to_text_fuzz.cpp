@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/gbk.h"
+#include "app/gbk.h"
 #include "core/value_texts.h"
 #include "fuzz/fuzz_check.h"
 

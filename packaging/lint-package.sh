@@ -7,10 +7,14 @@
 # desktop entry, and man on the manual page.
 # Exits 77 (skipped) only when one of those tools is missing and nothing
 # else failed.
-# Usage: lint-package.sh SOURCE_DIR [PRESET]   (release, release-arm64 or release-armhf)
+# Given BUILT_DIR holding a package built that way from these very sources
+# and its verbose build log (as reproducible-package.sh leaves them), it
+# checks those instead of building; otherwise it builds.
+# Usage: lint-package.sh SOURCE_DIR [PRESET [BUILT_DIR]]   (release, release-arm64 or release-armhf)
 set -uo pipefail
 src=$(realpath "$1")
 preset=${2:-release}
+built=${3:-}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 failures=0
@@ -29,13 +33,19 @@ check() {  # check NAME COMMAND...: passes when COMMAND succeeds and prints noth
     fi
 }
 
-echo "building the $preset preset in $out/build"
-if ! { cmake -S "$src" --preset "$preset" -B "$out/build" &&
-       cmake --build "$out/build" --verbose &&
-       (cd "$out/build" && cpack -G DEB -B "$out/deb"); } >"$out/build.log" 2>&1; then
-    tail -n 40 "$out/build.log"
-    echo "FAIL building the package"
-    exit 1
+if [ -n "$built" ] && [ -f "$built/build.log" ] && compgen -G "$built/tallaro_*.deb" >/dev/null &&
+   [ "$(cat "$built/sources.sha256" 2>/dev/null)" == "$(bash "$(dirname "$0")/sources-digest.sh" "$src")" ]; then
+    echo "checking the $preset package built in $built"
+    mkdir -p "$out/deb" && cp "$built"/tallaro_*.deb "$out/deb/" && cp "$built/build.log" "$out/build.log" || exit 1
+else
+    echo "building the $preset preset in $out/build"
+    if ! { cmake -S "$src" --preset "$preset" -B "$out/build" &&
+           cmake --build "$out/build" --verbose &&
+           (cd "$out/build" && cpack -G DEB -B "$out/deb"); } >"$out/build.log" 2>&1; then
+        tail -n 40 "$out/build.log"
+        echo "FAIL building the package"
+        exit 1
+    fi
 fi
 debs=("$out"/deb/tallaro_*.deb)
 deb=${debs[0]}

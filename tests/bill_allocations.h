@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/gbk.h"
+#include "app/gbk.h"
 
 namespace tallaro::support {
 

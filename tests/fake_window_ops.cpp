@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/gbk.h"
+#include "app/gbk.h"
 #include "core/text.h"
 #include "ui/form.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/gbk.h"
+#include "app/gbk.h"
 
 namespace tallaro {
 namespace {

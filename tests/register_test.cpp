@@ -12,7 +12,7 @@
 
 #include "core/bill_entry.h"
 #include "core/checkout.h"
-#include "core/gbk.h"
+#include "app/gbk.h"
 #include "core/register_state.h"
 #include "core/text.h"
 #include "tests/allocation_script.h"

@@ -14,7 +14,7 @@
 
 #include "app/window_ops.h"
 #include "core/clock.h"
-#include "core/gbk.h"
+#include "app/gbk.h"
 #include "core/text.h"
 #include "tests/allocation_script.h"
 #include "tests/heap_count.h"

@@ -1,5 +1,6 @@
 #include "ui/form.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/bill_entry.h"
@@ -89,27 +90,57 @@ constexpr std::array k_main_controls = {
             .accessible_description = "列出本单的每件商品及其金额"},
 };
 
-template <std::size_t Row>
+// A control name as a template argument, so that each fixed-price button has
+// a click operation of its own.
+template <std::size_t N>
+struct ButtonName {
+    char bytes[N]{};
+    consteval ButtonName(const char (&name)[N]) { std::copy_n(name, N, bytes); }
+    constexpr std::string_view view() const { return {bytes, N - 1}; }
+};
+
+// A fixed-price button's click enters the row of fixed_prices that bears the
+// button's name; a button without a row does not build.
+template <ButtonName Button>
 void press_fixed_price() {
-    enter_fixed_price(fixed_prices[Row]);
+    constexpr const FixedPrice* row = find_fixed_price(Button.view());
+    static_assert(row != nullptr, "a fixed-price button without a row in fixed_prices");
+    enter_fixed_price(*row);
 }
+
+template <ButtonName Button>
+constexpr Binding fixed_price_click{Button.view(), press_fixed_price<Button>};
 
 constexpr std::array k_main_clicks = {
     Binding{"按钮1", start_bill},
     Binding{"按钮2", open_checkout},
-    Binding{"按钮3", press_fixed_price<0>},
-    Binding{"按钮4", press_fixed_price<1>},
-    Binding{"按钮5", press_fixed_price<2>},
-    Binding{"按钮6", press_fixed_price<3>},
-    Binding{"按钮7", press_fixed_price<4>},
-    Binding{"按钮8", press_fixed_price<5>},
-    Binding{"按钮9", press_fixed_price<6>},
-    Binding{"按钮10", press_fixed_price<7>},
-    Binding{"按钮11", press_fixed_price<8>},
-    Binding{"按钮12", press_fixed_price<9>},
+    fixed_price_click<"按钮3">,
+    fixed_price_click<"按钮4">,
+    fixed_price_click<"按钮5">,
+    fixed_price_click<"按钮6">,
+    fixed_price_click<"按钮7">,
+    fixed_price_click<"按钮8">,
+    fixed_price_click<"按钮9">,
+    fixed_price_click<"按钮10">,
+    fixed_price_click<"按钮11">,
+    fixed_price_click<"按钮12">,
     Binding{"按钮13", enter_custom_price},
     Binding{"按钮14", exit_program},
 };
+
+// Every row of the price pad is a button of this form, its click bound.
+constexpr bool every_fixed_price_bound() {
+    for (const FixedPrice& row : fixed_prices) {
+        if (std::ranges::none_of(k_main_controls, [&](const Control& c) {
+                return c.kind == Kind::button && c.name == row.button;
+            }) ||
+            std::ranges::none_of(k_main_clicks, [&](const Binding& b) { return b.control == row.button; })) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(every_fixed_price_bound(), "a row of fixed_prices whose button is not on the main form or not bound");
 
 // The checkout window: the amount due in large type, the amount received
 // box, the received and change labels, and the button that ends the bill.

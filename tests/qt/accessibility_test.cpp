@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/frame_window.h"
-#include "core/gbk.h"
+#include "app/gbk.h"
 #include "tests/qt/harness.h"
 #include "ui/form.h"
 

@@ -23,7 +23,7 @@
 #include "app/startup.h"
 #include "core/bill_entry.h"
 #include "core/checkout.h"
-#include "core/gbk.h"
+#include "app/gbk.h"
 #include "core/text.h"
 #include "tests/allocation_script.h"
 #include "tests/qt/harness.h"

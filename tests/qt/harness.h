@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "app/qt_shell.h"
-#include "core/gbk.h"
+#include "app/gbk.h"
 #include "core/register_state.h"
 #include "core/clock.h"
 #include "ui/form.h"
