@@ -27,10 +27,10 @@ namespace {
 // ---------------------------------------------------------------- float text
 
 // log10(2) rounded to a double.
-constexpr double kLog10Of2 = 0.3010299956639812;
+constexpr double k_log10_of_2 = 0.3010299956639812;
 
 // 10^n as the nearest double (exact up to 10^22).
-constexpr double kPowersOf10[] = {
+constexpr double k_powers_of_10[] = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
     1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19,
     1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29,
@@ -53,8 +53,8 @@ int binary_exponent(float x) {
 SixDigits round_to_six_digits(float x) {
     const int e = binary_exponent(x);
     // The product has at most 61 significant bits, so it is exact here.
-    int k = static_cast<int>(static_cast<Ext>(e) * static_cast<Ext>(kLog10Of2));
-    const Ext p(kPowersOf10[k < 0 ? -k : k]);
+    int k = static_cast<int>(static_cast<Ext>(e) * static_cast<Ext>(k_log10_of_2));
+    const Ext p(k_powers_of_10[k < 0 ? -k : k]);
 
     using std::fabs;
     const Ext ax = fabs(static_cast<Ext>(x));
@@ -125,21 +125,21 @@ std::size_t write_six_digits(bool negative, SixDigits r, char* out) {
 
 // ------------------------------------------------------------- date-time text
 
-constexpr double kLatestDateTime = 2958465;     // 9999-12-31
-constexpr double kEarliestDateTime = -657434;   // 0100-01-01
-constexpr double kHalfSecond = 1.0 / 172800;    // in days, as a double
-constexpr double kDayPerSecond = 1.0 / 86400;   // as a double
+constexpr double k_latest_date_time = 2958465;     // 9999-12-31
+constexpr double k_earliest_date_time = -657434;   // 0100-01-01
+constexpr double k_half_second = 1.0 / 172800;    // in days, as a double
+constexpr double k_day_per_second = 1.0 / 86400;   // as a double
 
-constexpr std::chrono::sys_days kEpoch =
+constexpr std::chrono::sys_days k_epoch =
     std::chrono::year{1899} / std::chrono::December / 30;
 
 // GBK bytes of the date-time units.
-constexpr const char* kYear = "\xC4\xEA";    // 年
-constexpr const char* kMonth = "\xD4\xC2";   // 月
-constexpr const char* kDay = "\xC8\xD5";     // 日
-constexpr const char* kHour = "\xCA\xB1";    // 时
-constexpr const char* kMinute = "\xB7\xD6";  // 分
-constexpr const char* kSecond = "\xC3\xEB";  // 秒
+constexpr const char* k_year = "\xC4\xEA";    // 年
+constexpr const char* k_month = "\xD4\xC2";   // 月
+constexpr const char* k_day = "\xC8\xD5";     // 日
+constexpr const char* k_hour = "\xCA\xB1";    // 时
+constexpr const char* k_minute = "\xB7\xD6";  // 分
+constexpr const char* k_second = "\xC3\xEB";  // 秒
 
 // ------------------------------------------------------------- text to number
 
@@ -174,12 +174,12 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 // Exponents beyond this are saturated; any number with one is out of range
 // whatever its digits, and the sums below stay far from overflow.
-constexpr std::int64_t kExponentLimit = 1'000'000'000'000;
+constexpr std::int64_t k_exponent_limit = 1'000'000'000'000;
 
 // More significant digits than this never change the rounding to a double
 // (a half-way point between two doubles has at most 767); the rest only needs
 // to be known as non-zero.
-constexpr std::size_t kMaxDigits = 800;
+constexpr std::size_t k_max_digits = 800;
 
 // Reads the leading number of a text; 0 when there is none. Keeps only the
 // significant digits that can matter, in a buffer of its own: a pasted text
@@ -196,7 +196,7 @@ double read_number(FoldedText s) {
     // The significant digits, without leading zeros, and where the point
     // stands: value = 0.DIGITS x 10^point. A non-zero digit beyond the kept
     // ones is remembered as a sticky 1 after them.
-    char digits[kMaxDigits + 1];
+    char digits[k_max_digits + 1];
     std::size_t count = 0;
     bool dropped_nonzero = false;
     std::int64_t point = 0;
@@ -209,7 +209,7 @@ double read_number(FoldedText s) {
                 if (seen_point) --point;
                 continue;
             }
-            if (count < kMaxDigits) {
+            if (count < k_max_digits) {
                 digits[count++] = static_cast<char>(c);
             } else if (c != '0') {
                 dropped_nonzero = true;
@@ -233,7 +233,7 @@ double read_number(FoldedText s) {
             c = s.next();
         }
         std::int64_t exponent = 0;
-        for (; is_digit(c); c = s.next()) exponent = std::min(exponent * 10 + (c - '0'), kExponentLimit);
+        for (; is_digit(c); c = s.next()) exponent = std::min(exponent * 10 + (c - '0'), k_exponent_limit);
         point += exponent_negative ? -exponent : exponent;
     }
 
@@ -252,7 +252,7 @@ double read_number(FoldedText s) {
     if (point < -330) return zero;
 
     // "-DIGITSeSCALE" for the standard conversion, which rounds to nearest.
-    char normal[1 + kMaxDigits + 1 + 24];
+    char normal[1 + k_max_digits + 1 + 24];
     char* o = normal;
     if (negative) *o++ = '-';
     for (std::size_t i = 0; i < count; ++i) *o++ = digits[i];
@@ -301,12 +301,12 @@ double current_date_time() {
     const LocalTime now = installed_clock().now();
     const sys_days date = year{now.year} / month{static_cast<unsigned>(now.month)} /
                           day{static_cast<unsigned>(now.day)};
-    const auto days_since_epoch = (date - kEpoch).count();
+    const auto days_since_epoch = (date - k_epoch).count();
     const int second_of_day = now.hour * 3600 + now.minute * 60 + now.second;
 
     // Before the epoch the day number counts backwards while the time of
     // day still runs forwards: the time is the fraction's absolute value.
-    const Ext time_of_day = static_cast<Ext>(second_of_day) * Ext(kDayPerSecond);
+    const Ext time_of_day = static_cast<Ext>(second_of_day) * Ext(k_day_per_second);
     const Ext days = static_cast<Ext>(days_since_epoch);
     const Ext sum = days_since_epoch < 0 ? days - time_of_day : days + time_of_day;
     const double date_time = static_cast<double>(sum);
@@ -316,18 +316,18 @@ double current_date_time() {
 std::string date_time_to_text(double date_time) {
     using namespace std::chrono;
     double d = date_time;
-    if (std::isnan(d) || d > kLatestDateTime) d = kLatestDateTime;
-    if (d < kEarliestDateTime) d = kEarliestDateTime;
+    if (std::isnan(d) || d > k_latest_date_time) d = k_latest_date_time;
+    if (d < k_earliest_date_time) d = k_earliest_date_time;
 
     // Half a second is added so that the truncations below round to a second.
-    const Ext shifted = d > 0 ? static_cast<Ext>(d) + Ext(kHalfSecond)
-                              : static_cast<Ext>(d) - Ext(kHalfSecond);
+    const Ext shifted = d > 0 ? static_cast<Ext>(d) + Ext(k_half_second)
+                              : static_cast<Ext>(d) - Ext(k_half_second);
     // Before the epoch a half second that carries into the next day moves
     // the date forwards in time, which is one day number up, not down.
     const auto whole_days = static_cast<long>(std::trunc(d));
     auto day_number = static_cast<long>(shifted);  // truncates toward zero
     if (day_number < whole_days) day_number = whole_days + 1;
-    const year_month_day date{kEpoch + days{day_number}};
+    const year_month_day date{k_epoch + days{day_number}};
 
     // Before the epoch the time of day is the fraction's absolute value.
     const double a = std::fabs(static_cast<double>(shifted));
@@ -337,18 +337,18 @@ std::string date_time_to_text(double date_time) {
 
     char buffer[64];
     int n = std::snprintf(buffer, sizeof buffer, "%d%s%u%s%u%s",
-                          static_cast<int>(date.year()), kYear,
-                          static_cast<unsigned>(date.month()), kMonth,
-                          static_cast<unsigned>(date.day()), kDay);
+                          static_cast<int>(date.year()), k_year,
+                          static_cast<unsigned>(date.month()), k_month,
+                          static_cast<unsigned>(date.day()), k_day);
     char* rest = buffer + n;
     const std::size_t room = sizeof buffer - static_cast<std::size_t>(n);
     if (second != 0) {
-        n += std::snprintf(rest, room, "%d%s%d%s%d%s", hour, kHour, minute, kMinute,
-                           second, kSecond);
+        n += std::snprintf(rest, room, "%d%s%d%s%d%s", hour, k_hour, minute, k_minute,
+                           second, k_second);
     } else if (minute != 0) {
-        n += std::snprintf(rest, room, "%d%s%d%s", hour, kHour, minute, kMinute);
+        n += std::snprintf(rest, room, "%d%s%d%s", hour, k_hour, minute, k_minute);
     } else if (hour != 0) {
-        n += std::snprintf(rest, room, "%d%s", hour, kHour);
+        n += std::snprintf(rest, room, "%d%s", hour, k_hour);
     }
     return copy_text(std::string_view(buffer, static_cast<std::size_t>(n)));
 }

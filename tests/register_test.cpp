@@ -22,25 +22,25 @@
 namespace tallaro::support {
 namespace {
 
-constexpr Window kMain = Window::main;
-constexpr Window kCheckout = Window::checkout;
+constexpr Window k_main = Window::main;
+constexpr Window k_checkout = Window::checkout;
 
 class Register : public ::testing::Test {
 protected:
     void SetUp() override {
         register_state = {};
-        ASSERT_TRUE(ops.load_window(kMain, false, std::nullopt));
+        ASSERT_TRUE(ops.load_window(k_main, false, std::nullopt));
         ops.calls.clear();
     }
 
-    void click(std::string_view button) { ops.click(kMain, button); }
+    void click(std::string_view button) { ops.click(k_main, button); }
     // Types a price (UTF-8 here, GBK in the box) and presses 确认.
     void enter_custom(std::string_view price) {
-        ops.write_text(kMain, "编辑框2", gbk_from_utf8(price));
+        ops.write_text(k_main, "编辑框2", gbk_from_utf8(price));
         click("按钮13");
     }
-    std::string log() { return ops.text(kMain, "编辑框1"); }
-    std::string total() { return ops.text(kMain, "编辑框3"); }
+    std::string log() { return ops.text(k_main, "编辑框1"); }
+    std::string total() { return ops.text(k_main, "编辑框3"); }
     std::string last_line() {
         const std::string text = log();
         const auto at = text.rfind("\r\n");
@@ -57,17 +57,17 @@ TEST_F(Register, FreshMainWindowHasRunResetBeforeLoadReturns) {
     EXPECT_EQ(ops.visual_style, 1);
     EXPECT_EQ(log(), "请点击下方开始收银，然后进行操作");
     EXPECT_EQ(total(), "");
-    EXPECT_FALSE(ops.disabled(kMain, "按钮1"));
-    EXPECT_TRUE(ops.disabled(kMain, "按钮2"));
-    EXPECT_TRUE(ops.disabled(kMain, "按钮13"));
+    EXPECT_FALSE(ops.disabled(k_main, "按钮1"));
+    EXPECT_TRUE(ops.disabled(k_main, "按钮2"));
+    EXPECT_TRUE(ops.disabled(k_main, "按钮13"));
 }
 
 TEST_F(Register, WorkedExampleBillAndCheckout) {
     click("按钮1");
     EXPECT_EQ(log(), "当前时间：2024年3月5日8时7分9秒\r\n初始化完成，开始收银：");
     EXPECT_EQ(total(), "");
-    EXPECT_TRUE(ops.disabled(kMain, "按钮1"));
-    for (const char* b : {"按钮2", "按钮3", "按钮7", "按钮12", "按钮13"}) EXPECT_FALSE(ops.disabled(kMain, b)) << b;
+    EXPECT_TRUE(ops.disabled(k_main, "按钮1"));
+    for (const char* b : {"按钮2", "按钮3", "按钮7", "按钮12", "按钮13"}) EXPECT_FALSE(ops.disabled(k_main, b)) << b;
 
     click("按钮6");
     EXPECT_EQ(total(), "2");
@@ -82,18 +82,18 @@ TEST_F(Register, WorkedExampleBillAndCheckout) {
               "\r\n第3件商品，金额 3.5 元");
     EXPECT_EQ(register_state.item_number, 4);
     EXPECT_EQ(register_state.running_total, 5.6f);
-    EXPECT_EQ(ops.text(kMain, "编辑框2"), "3.5") << "the custom price box keeps its text";
+    EXPECT_EQ(ops.text(k_main, "编辑框2"), "3.5") << "the custom price box keeps its text";
 
     click("按钮2");
-    ASSERT_TRUE(ops.loaded(kCheckout));
-    EXPECT_EQ(ops.text(kCheckout, "标签1"), "您本次消费金额一共是： 5.6  元人民币\r\n请结账！");
-    EXPECT_EQ(ops.text(kCheckout, "标签2"), "应收金额 5.6 元人民币");
-    EXPECT_EQ(ops.text(kCheckout, "标签3"), "请等待付款......");
+    ASSERT_TRUE(ops.loaded(k_checkout));
+    EXPECT_EQ(ops.text(k_checkout, "标签1"), "您本次消费金额一共是： 5.6  元人民币\r\n请结账！");
+    EXPECT_EQ(ops.text(k_checkout, "标签2"), "应收金额 5.6 元人民币");
+    EXPECT_EQ(ops.text(k_checkout, "标签3"), "请等待付款......");
 
-    ops.write_text(kCheckout, "编辑框1", "10");
-    ops.click(kCheckout, "按钮1");
-    EXPECT_EQ(ops.text(kCheckout, "标签3"), "实收金额 10 元人民币");
-    EXPECT_EQ(ops.text(kCheckout, "标签5"), "找零金额 4.4 元人民币");
+    ops.write_text(k_checkout, "编辑框1", "10");
+    ops.click(k_checkout, "按钮1");
+    EXPECT_EQ(ops.text(k_checkout, "标签3"), "实收金额 10 元人民币");
+    EXPECT_EQ(ops.text(k_checkout, "标签5"), "找零金额 4.4 元人民币");
     EXPECT_EQ(register_state.amount_due, 5.6f);
     EXPECT_EQ(register_state.amount_received, 10.0f);
     EXPECT_EQ(register_state.change, 4.4f);
@@ -183,9 +183,9 @@ class FixedButtons : public Register, public ::testing::WithParamInterface<Fixed
 TEST_P(FixedButtons, AppendTheirLabelAndAddTheirPrice) {
     const FixedButtonCase& c = GetParam();
     click("按钮1");
-    const std::string before = ops.read_text(kMain, "编辑框1");
+    const std::string before = ops.read_text(k_main, "编辑框1");
     click(c.button);
-    EXPECT_EQ(ops.read_text(kMain, "编辑框1"), before + gbk_from_utf8(c.line));
+    EXPECT_EQ(ops.read_text(k_main, "编辑框1"), before + gbk_from_utf8(c.line));
     EXPECT_EQ(total(), c.total);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(register_state.running_total), c.bits);
     EXPECT_EQ(register_state.item_number, 2);
@@ -226,10 +226,10 @@ TEST_F(Register, CustomPriceIsLoggedAsTyped) {
 
 TEST_F(Register, EachEntryFollowsTheLogControlsCurrentText) {
     click("按钮1");
-    ops.write_text(kMain, "编辑框1", gbk_from_utf8("改过的"));
+    ops.write_text(k_main, "编辑框1", gbk_from_utf8("改过的"));
     click("按钮5");
     EXPECT_EQ(log(), "改过的\r\n第1件商品，金额 1.0 元");
-    ops.write_text(kMain, "编辑框1", "");
+    ops.write_text(k_main, "编辑框1", "");
     enter_custom("7");
     EXPECT_EQ(log(), "\r\n第2件商品，金额 7 元");
 }
@@ -255,12 +255,12 @@ class Settlement : public Register, public ::testing::WithParamInterface<SettleC
 TEST_P(Settlement, ChangeIsReceivedLessTheShownTotal) {
     const SettleCase& c = GetParam();
     click("按钮1");
-    ops.write_text(kMain, "编辑框3", gbk_from_utf8(c.total_box));
+    ops.write_text(k_main, "编辑框3", gbk_from_utf8(c.total_box));
     click("按钮2");
-    ops.write_text(kCheckout, "编辑框1", gbk_from_utf8(c.received));
-    ops.click(kCheckout, "按钮1");
-    EXPECT_EQ(ops.text(kCheckout, "标签3"), c.received_label);
-    EXPECT_EQ(ops.text(kCheckout, "标签5"), c.change_label);
+    ops.write_text(k_checkout, "编辑框1", gbk_from_utf8(c.received));
+    ops.click(k_checkout, "按钮1");
+    EXPECT_EQ(ops.text(k_checkout, "标签3"), c.received_label);
+    EXPECT_EQ(ops.text(k_checkout, "标签5"), c.change_label);
     EXPECT_EQ(register_state.amount_due, c.due);
     EXPECT_EQ(register_state.change, c.change);
 }
@@ -287,18 +287,18 @@ TEST_F(Register, TenTenthsSettleAsExactlyOne) {
     click("按钮1");
     for (int i = 0; i < 10; ++i) click("按钮3");
     click("按钮2");
-    ops.write_text(kCheckout, "编辑框1", "1");
-    ops.click(kCheckout, "按钮1");
+    ops.write_text(k_checkout, "编辑框1", "1");
+    ops.click(k_checkout, "按钮1");
     EXPECT_EQ(register_state.amount_due, 1.0f);
     EXPECT_EQ(register_state.change, 0.0f);
-    EXPECT_EQ(ops.text(kCheckout, "标签5"), "找零金额 0 元人民币");
+    EXPECT_EQ(ops.text(k_checkout, "标签5"), "找零金额 0 元人民币");
 }
 
 TEST_F(Register, EmptyTotalShowsLiteralsOnly) {
     click("按钮1");
     click("按钮2");
-    EXPECT_EQ(ops.text(kCheckout, "标签1"), "您本次消费金额一共是：   元人民币\r\n请结账！");
-    EXPECT_EQ(ops.text(kCheckout, "标签2"), "应收金额  元人民币");
+    EXPECT_EQ(ops.text(k_checkout, "标签1"), "您本次消费金额一共是：   元人民币\r\n请结账！");
+    EXPECT_EQ(ops.text(k_checkout, "标签2"), "应收金额  元人民币");
 }
 
 TEST_F(Register, SecondSettlementOverwritesTheFirst) {
@@ -306,22 +306,22 @@ TEST_F(Register, SecondSettlementOverwritesTheFirst) {
     click("按钮7");
     click("按钮2");
     for (const char* received : {"10", "6"}) {
-        ops.write_text(kCheckout, "编辑框1", received);
-        ops.click(kCheckout, "按钮1");
+        ops.write_text(k_checkout, "编辑框1", received);
+        ops.click(k_checkout, "按钮1");
     }
-    EXPECT_EQ(ops.text(kCheckout, "标签3"), "实收金额 6 元人民币");
-    EXPECT_EQ(ops.text(kCheckout, "标签5"), "找零金额 1 元人民币");
+    EXPECT_EQ(ops.text(k_checkout, "标签3"), "实收金额 6 元人民币");
+    EXPECT_EQ(ops.text(k_checkout, "标签5"), "找零金额 1 元人民币");
 }
 
 TEST_F(Register, EndBillReplacesTheMainWindowAndEndsTheWait) {
     click("按钮1");
     click("按钮6");
-    const int old_main = ops.instance(kMain).id;
+    const int old_main = ops.instance(k_main).id;
     bool reset_before_load_returned = false;
     ops.modal_wait = [&] {
-        EXPECT_FALSE(ops.instance(kMain).enabled) << "the modal window disables the main window";
-        ops.click(kMain, "按钮6");  // blocked
-        ops.click(kCheckout, "按钮2");
+        EXPECT_FALSE(ops.instance(k_main).enabled) << "the modal window disables the main window";
+        ops.click(k_main, "按钮6");  // blocked
+        ops.click(k_checkout, "按钮2");
         reset_before_load_returned = register_state.item_number == 1;
     };
     ops.calls.clear();
@@ -330,10 +330,10 @@ TEST_F(Register, EndBillReplacesTheMainWindowAndEndsTheWait) {
     EXPECT_EQ(ops.calls, (std::vector<std::string>{"load checkout modal", "style 1", "destroy main", "load main",
                                                    "style 1", "destroy checkout"}));
     EXPECT_TRUE(reset_before_load_returned);
-    EXPECT_FALSE(ops.loaded(kCheckout));
-    ASSERT_TRUE(ops.loaded(kMain));
-    EXPECT_NE(ops.instance(kMain).id, old_main);
-    EXPECT_TRUE(ops.instance(kMain).enabled);
+    EXPECT_FALSE(ops.loaded(k_checkout));
+    ASSERT_TRUE(ops.loaded(k_main));
+    EXPECT_NE(ops.instance(k_main).id, old_main);
+    EXPECT_TRUE(ops.instance(k_main).enabled);
     EXPECT_EQ(log(), "请点击下方开始收银，然后进行操作");
     EXPECT_EQ(total(), "");
     EXPECT_EQ(register_state.running_total, 0.0f);
@@ -350,16 +350,16 @@ TEST_F(Register, CheckoutWindowBlocksTheMainWindowUntilItGoes) {
     click("按钮1");
     click("按钮6");
     click("按钮2");
-    ASSERT_TRUE(ops.loaded(kCheckout));
-    EXPECT_FALSE(ops.instance(kMain).enabled);
+    ASSERT_TRUE(ops.loaded(k_checkout));
+    EXPECT_FALSE(ops.instance(k_main).enabled);
     click("按钮6");
     EXPECT_EQ(total(), "2") << "a blocked window's click runs nothing";
 
-    ops.destroy_window(kCheckout);
-    EXPECT_FALSE(ops.instance(kMain).enabled) << "blocked until the request is taken";
+    ops.destroy_window(k_checkout);
+    EXPECT_FALSE(ops.instance(k_main).enabled) << "blocked until the request is taken";
     ops.drain();
-    EXPECT_FALSE(ops.loaded(kCheckout));
-    EXPECT_TRUE(ops.instance(kMain).enabled);
+    EXPECT_FALSE(ops.loaded(k_checkout));
+    EXPECT_TRUE(ops.instance(k_main).enabled);
     click("按钮6");
     EXPECT_EQ(total(), "4");
 }
@@ -398,18 +398,18 @@ TEST_F(Register, EveryFailedAllocationOfABillIsFatal) {
         for (const char* button : {"按钮6", "按钮3"}) click(button);
         enter_custom("3.5");
         ops.modal_wait = [&] {
-            ops.write_text(kCheckout, "编辑框1", "10");
-            ops.click(kCheckout, "按钮1");
-            ops.click(kCheckout, "按钮2");
+            ops.write_text(k_checkout, "编辑框1", "10");
+            ops.click(k_checkout, "按钮1");
+            ops.click(k_checkout, "按钮2");
         };
         click("按钮2");
     };
     const auto fresh_main = [&] {
         ops.modal_wait = nullptr;
-        if (ops.loaded(kCheckout)) ops.destroy_window(kCheckout);
-        ops.destroy_window(kMain);
+        if (ops.loaded(k_checkout)) ops.destroy_window(k_checkout);
+        ops.destroy_window(k_main);
         ops.drain();
-        ops.load_window(kMain, false, std::nullopt);
+        ops.load_window(k_main, false, std::nullopt);
     };
 
     const std::vector<std::size_t> expected = bill_allocations();

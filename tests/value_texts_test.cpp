@@ -41,10 +41,10 @@ void expect_same_double(double got, double want) {
         << "got " << show(got) << ", want " << show(want);
 }
 
-constexpr float kFloatInf = std::numeric_limits<float>::infinity();
-constexpr float kFloatNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kTiny = std::numeric_limits<float>::denorm_min();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr float k_float_inf = std::numeric_limits<float>::infinity();
+constexpr float k_float_nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float k_tiny = std::numeric_limits<float>::denorm_min();
+constexpr double k_inf = std::numeric_limits<double>::infinity();
 
 // The running total after adding the price 0.1 `times` times, each sum
 // stored as a float.
@@ -110,11 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
         {"LargeExponent", 0x7F7FC99E, 3.4e38f, "3.4e+038"},
         {"Zero", 0x00000000, 0.0f, "0"},
         {"NegativeZero", 0x80000000, -0.0f, "0"},
-        {"NegativeSmallestSubnormal", 0x80000001, -kTiny, "0"},
-        {"PlusInfinity", 0x7F800000, kFloatInf, "1.#INF"},
-        {"MinusInfinity", 0xFF800000, -kFloatInf, "-1.#INF"},
-        {"QuietNaN", 0x7FC00000, kFloatNaN, "1.#QNAN"},
-        {"NegativeQuietNaN", 0xFFC00000, kFloatNaN, "1.#QNAN"},
+        {"NegativeSmallestSubnormal", 0x80000001, -k_tiny, "0"},
+        {"PlusInfinity", 0x7F800000, k_float_inf, "1.#INF"},
+        {"MinusInfinity", 0xFF800000, -k_float_inf, "-1.#INF"},
+        {"QuietNaN", 0x7FC00000, k_float_nan, "1.#QNAN"},
+        {"NegativeQuietNaN", 0xFFC00000, k_float_nan, "1.#QNAN"},
     }),
     row_name<FloatRow>);
 
@@ -133,12 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
         {"LowestFloat", 0xFF7FFFFF, -3.40282347e38f, "-3.40282e+038"},
         {"SmallestNormal", 0x00800000, 1.17549435e-38f, "1.17549e-038"},
         {"LargestSubnormal", 0x007FFFFF, 1.17549421e-38f, "1.17549e-038"},
-        {"SubnormalWithThreeDigits", 0x00000400, kTiny * 1024, "1.43e-042"},
-        {"SmallestSubnormal", 0x00000001, kTiny, "0"},
-        {"SubnormalJustBelowOneDigit", 0x00000003, kTiny * 3, "0"},
-        {"SubnormalWithOneDigit", 0x00000004, kTiny * 4, "1e-044"},
-        {"SignalingNaN", 0x7F800001, kFloatNaN, "1.#QNAN"},
-        {"NegativeNaNWithPayload", 0xFFFFFFFF, kFloatNaN, "1.#QNAN"},
+        {"SubnormalWithThreeDigits", 0x00000400, k_tiny * 1024, "1.43e-042"},
+        {"SmallestSubnormal", 0x00000001, k_tiny, "0"},
+        {"SubnormalJustBelowOneDigit", 0x00000003, k_tiny * 3, "0"},
+        {"SubnormalWithOneDigit", 0x00000004, k_tiny * 4, "1e-044"},
+        {"SignalingNaN", 0x7F800001, k_float_nan, "1.#QNAN"},
+        {"NegativeNaNWithPayload", 0xFFFFFFFF, k_float_nan, "1.#QNAN"},
     }),
     row_name<FloatRow>);
 
@@ -231,7 +231,7 @@ TEST(OutOfMemory, MessageTakesNoMemory) {
 // memory there ends in the fatal error rather than an exception.
 TEST(ValueTexts, TakeEveryTextFromTheTextAllocator) {
     support::AllocationScript script;
-    const std::string texts[] = {integer_to_text(-7), float_to_text(1.5f), float_to_text(kFloatNaN),
+    const std::string texts[] = {integer_to_text(-7), float_to_text(1.5f), float_to_text(k_float_nan),
                                  text_to_text("ab"), date_time_to_text(45356.5)};
     ASSERT_EQ(script.requests().size(), std::size(texts));
     for (std::size_t i = 0; i < std::size(texts); ++i) {
@@ -292,8 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"WrittenMinusInfinity", "-1.#INF", -1},
         {"WrittenMillion", "1e+006", 1000000},
         {"WrittenExponentForm", "1.23457e+007", 12345700},
-        {"Overflow", "1e400", kInf},
-        {"NegativeOverflow", "-1e400", -kInf},
+        {"Overflow", "1e400", k_inf},
+        {"NegativeOverflow", "-1e400", -k_inf},
         {"Underflow", "1e-400", 0},
     }),
     row_name<NumberRow>);
@@ -311,15 +311,15 @@ INSTANTIATE_TEST_SUITE_P(
         {"NegativeZero", "-0", -0.0},
         {"NegativeUnderflow", "-1e-400", -0.0},
         {"LargestDouble", "1.7976931348623158e308", std::numeric_limits<double>::max()},
-        {"JustPastLargestDouble", "1.7976931348623159e308", kInf},
-        {"NegativeJustPastLargestDouble", "-1.7976931348623159e308", -kInf},
+        {"JustPastLargestDouble", "1.7976931348623159e308", k_inf},
+        {"NegativeJustPastLargestDouble", "-1.7976931348623159e308", -k_inf},
         {"SmallestSubnormal", "4.9406564584124654e-324",
          std::numeric_limits<double>::denorm_min()},
         {"HalfSmallestSubnormal", "2.4703282292062327e-324", 0},
         {"JustAboveHalfSmallestSubnormal", "2.4703282292062328e-324",
          std::numeric_limits<double>::denorm_min()},
         {"ZeroWithHugeExponent", "0e999999999", 0},
-        {"HugeExponentDigits", "1e99999999999999999999", kInf},
+        {"HugeExponentDigits", "1e99999999999999999999", k_inf},
         {"HugeNegativeExponentDigits", "1e-99999999999999999999", 0},
         {"ManyLeadingZeros", "0." + std::string(400, '0') + "1e401", 1},
         {"ManyTrailingZeros", "1" + std::string(400, '0') + "e-400", 1},
@@ -394,8 +394,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"JustBelowHalfSecondBeforeMidnight", 45657.99999421296, "2024年12月31日23时59分59秒"},
         {"HalfSecondBeforeMidnightCarriesIntoNewYear", 45657.999994212965, "2025年1月1日"},
         {"NaN", std::numeric_limits<double>::quiet_NaN(), "9999年12月31日"},
-        {"PlusInfinity", kInf, "9999年12月31日"},
-        {"MinusInfinity", -kInf, "100年1月1日"},
+        {"PlusInfinity", k_inf, "9999年12月31日"},
+        {"MinusInfinity", -k_inf, "100年1月1日"},
         {"Latest", 2958465, "9999年12月31日"},
         {"LastSecondBeforeLatestDay", 2958464.99999, "9999年12月30日23时59分59秒"},
         {"Earliest", -657434, "100年1月1日"},

@@ -12,10 +12,10 @@
 namespace tallaro {
 namespace {
 
-constexpr Window kMain = Window::main;
-constexpr Window kCheckout = Window::checkout;
+constexpr Window k_main = Window::main;
+constexpr Window k_checkout = Window::checkout;
 
-std::string name(Window w) { return w == kMain ? "main" : "checkout"; }
+std::string name(Window w) { return w == k_main ? "main" : "checkout"; }
 
 class RecordingHost final : public WindowHost {
 public:
@@ -52,12 +52,12 @@ using Calls = std::vector<std::string>;
 TEST(WindowLifecycle, NonModalLoadNeedsItsOwnerLoaded) {
     RecordingHost host;
     WindowLifecycle lifecycle(host);
-    EXPECT_FALSE(lifecycle.load(kCheckout, false, kMain));
+    EXPECT_FALSE(lifecycle.load(k_checkout, false, k_main));
     EXPECT_TRUE(host.calls.empty()) << "nothing is made";
-    EXPECT_TRUE(lifecycle.load(kMain, false, std::nullopt));
-    EXPECT_TRUE(lifecycle.load(kCheckout, false, kMain));
-    EXPECT_EQ(lifecycle.find(kCheckout)->id, 2) << "the failed load took no id";
-    EXPECT_TRUE(lifecycle.load(kMain, false, std::nullopt));
+    EXPECT_TRUE(lifecycle.load(k_main, false, std::nullopt));
+    EXPECT_TRUE(lifecycle.load(k_checkout, false, k_main));
+    EXPECT_EQ(lifecycle.find(k_checkout)->id, 2) << "the failed load took no id";
+    EXPECT_TRUE(lifecycle.load(k_main, false, std::nullopt));
     EXPECT_EQ(host.calls, (Calls{"create main 1", "show main", "create checkout 2", "show checkout", "forward main"}));
 }
 
@@ -83,12 +83,12 @@ TEST(WindowLifecycle, CreatedOperationMayReplaceItsOwnWindow) {
             ASSERT_TRUE(lifecycle.destroy(w));
             lifecycle.load(w, false, std::nullopt);
         };
-        EXPECT_TRUE(lifecycle.load(kMain, row.modal, std::nullopt)) << row.name;
+        EXPECT_TRUE(lifecycle.load(k_main, row.modal, std::nullopt)) << row.name;
         EXPECT_EQ(host.calls, row.calls) << row.name;
-        ASSERT_TRUE(lifecycle.loaded(kMain));
-        EXPECT_FALSE(lifecycle.find(kMain)->marked) << row.name;
+        ASSERT_TRUE(lifecycle.loaded(k_main));
+        EXPECT_FALSE(lifecycle.find(k_main)->marked) << row.name;
         lifecycle.drain();  // the old instance's request leaves the new one
-        EXPECT_TRUE(lifecycle.loaded(kMain)) << row.name;
+        EXPECT_TRUE(lifecycle.loaded(k_main)) << row.name;
     }
 }
 
@@ -97,12 +97,12 @@ TEST(WindowLifecycle, CreatedOperationMayReplaceItsOwnWindow) {
 TEST(WindowLifecycle, QueuedDestructionsGoInTheOrderTheyWereAskedFor) {
     RecordingHost host;
     WindowLifecycle lifecycle(host);
-    lifecycle.load(kMain, false, std::nullopt);
-    lifecycle.load(kCheckout, false, std::nullopt);
-    lifecycle.destroy(kMain);
-    lifecycle.load(kMain, false, std::nullopt);  // the marked one goes at once
-    lifecycle.destroy(kCheckout);
-    lifecycle.destroy(kMain);
+    lifecycle.load(k_main, false, std::nullopt);
+    lifecycle.load(k_checkout, false, std::nullopt);
+    lifecycle.destroy(k_main);
+    lifecycle.load(k_main, false, std::nullopt);  // the marked one goes at once
+    lifecycle.destroy(k_checkout);
+    lifecycle.destroy(k_main);
     host.calls.clear();
     lifecycle.drain();
     EXPECT_EQ(host.calls, (Calls{"bury checkout", "bury main"}));
@@ -114,22 +114,22 @@ TEST(WindowLifecycle, QueuedDestructionsGoInTheOrderTheyWereAskedFor) {
 TEST(WindowLifecycle, LastWindowGoneInsideAModalWaitQuitsFromTheOutermostLoop) {
     RecordingHost host;
     WindowLifecycle lifecycle(host);
-    lifecycle.load(kMain, false, std::nullopt);
-    lifecycle.destroy(kMain);
+    lifecycle.load(k_main, false, std::nullopt);
+    lifecycle.destroy(k_main);
     lifecycle.drain();
     EXPECT_FALSE(lifecycle.pending()) << "no quit before the loop has started";
 
-    lifecycle.load(kMain, false, std::nullopt);
+    lifecycle.load(k_main, false, std::nullopt);
     lifecycle.loop_started();
     host.calls.clear();
     host.waiting = [&](int wait) {
-        lifecycle.destroy(kCheckout);
-        lifecycle.destroy(kMain);
+        lifecycle.destroy(k_checkout);
+        lifecycle.destroy(k_main);
         lifecycle.drain();
         EXPECT_TRUE(lifecycle.wait_ended(wait));
         EXPECT_TRUE(lifecycle.pending()) << "the quit request stays";
     };
-    EXPECT_TRUE(lifecycle.load(kCheckout, true, std::nullopt));
+    EXPECT_TRUE(lifecycle.load(k_checkout, true, std::nullopt));
     EXPECT_TRUE(lifecycle.pending());
     lifecycle.drain();
     EXPECT_EQ(host.calls, (Calls{"create checkout 3", "show checkout modal", "block main", "wait 3", "unblock main",
