@@ -26,7 +26,7 @@ FormWindow::FormWindow(const ui::Form& form) : QWidget(nullptr), form_(form) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFixedSize(form.width, form.height);
     client_ = new FormControls(form,
-                               QRect(ui::frame_width, ui::frame_width + ui::caption_height, form.client_width(),
+                               QRect(ui::k_frame_width, ui::k_frame_width + ui::k_caption_height, form.client_width(),
                                      form.client_height()),
                                this);
     connect(client_, &FormControls::clicked, this, [this](const std::string& control) {
@@ -55,7 +55,7 @@ void FormWindow::watch_screen(QScreen* s) {
 void FormWindow::set_blocked(bool blocked) {
     if (blocked_ == blocked) return;
     blocked_ = blocked;
-    update(0, 0, width(), ui::frame_width + ui::caption_height);
+    update(0, 0, width(), ui::k_frame_width + ui::k_caption_height);
     // Screen readers learn that every control changed its enabled state.
     client_->announce_enabled_changed();
 }
@@ -126,7 +126,7 @@ void FormWindow::paintEvent(QPaintEvent*) {
     outline(p, outer.adjusted(1, 1, -1, -1), pal.color(QPalette::Light), pal.color(QPalette::Dark));
 
     // The caption bar, one line of the face colour above the client area.
-    const QRect bar(ui::frame_width, ui::frame_width, width() - 2 * ui::frame_width, ui::caption_height - 1);
+    const QRect bar(ui::k_frame_width, ui::k_frame_width, width() - 2 * ui::k_frame_width, ui::k_caption_height - 1);
     const QColor base = !blocked_ ? pal.color(QPalette::Active, QPalette::Highlight) : pal.color(QPalette::Dark);
     QLinearGradient fill(bar.topLeft(), bar.topRight());
     fill.setColorAt(0, base.darker(!blocked_ ? 160 : 125));

@@ -29,7 +29,7 @@ bool ends_clean(std::string_view gbk) {
 bool starts_paragraph(QChar c) { return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator; }
 
 QString without_marks(QString text) {
-    text.remove(QChar(SalesLog::mark));
+    text.remove(QChar(SalesLog::k_mark));
     return text;
 }
 
@@ -146,7 +146,7 @@ QString SalesLog::paragraph_with_marks(const QString& paragraph, qreal width) co
             const int at = start + line.textStart();
             if (at == start || at >= word_end) continue;
             out += all.mid(copied, at - copied);
-            out += QChar(mark);
+            out += QChar(k_mark);
             copied = at;
         }
         anywhere.endLayout();

@@ -19,7 +19,7 @@ class SalesLog final : public QPlainTextEdit {
 public:
     // The break mark: ZERO WIDTH SPACE. GBK has no such character, so no
     // text of the register logic brings one in.
-    static constexpr char16_t mark = u'\u200B';
+    static constexpr char16_t k_mark = u'\u200B';
 
     explicit SalesLog(QWidget* parent = nullptr);
 

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         malloc_trim(0);
         const long before = status_kib("VmRSS");
         reset_peak();
-        enter_fixed_price(fixed_prices[5]);
+        enter_fixed_price(k_fixed_prices[5]);
         const long rise = status_kib("VmHWM") - before;
         std::printf("entry %d: peak %ld KiB above %ld KiB\n", run + 1, rise, before);
         if (rise > highest) highest = rise;

@@ -64,7 +64,7 @@ void entry_with_widget(benchmark::State& state) {
     Bill bill(lines);
     int entries = 0;
     for (auto _ : state) {
-        enter_fixed_price(fixed_prices[5]);
+        enter_fixed_price(k_fixed_prices[5]);
         QCoreApplication::processEvents();  // let the widget lay out and paint
         if (++entries % k_reset_every == 0) {
             state.PauseTiming();
@@ -108,7 +108,7 @@ void floor_copies(benchmark::State& state) {
 
 // How a box breaks its lines.
 enum Rule { break_anywhere, word_or_anywhere_alone, sales_log_marks };
-constexpr const char* rule_names[] = {"plain box, WrapAnywhere", "plain box, WrapAtWordBoundaryOrAnywhere",
+constexpr const char* k_rule_names[] = {"plain box, WrapAnywhere", "plain box, WrapAtWordBoundaryOrAnywhere",
                                       "SalesLog: marks + WrapAtWordBoundaryOrAnywhere"};
 
 // A box set up as the main window's sales log, alone in a window, written
@@ -176,7 +176,7 @@ void entry_with_long_price(benchmark::State& state) {
         box.write(start);
         state.ResumeTiming();
     }
-    state.SetLabel(rule_names[rule]);
+    state.SetLabel(k_rule_names[rule]);
 }
 
 // An ordinary entry on a log of range(0) lines.
@@ -200,7 +200,7 @@ void ordinary_entry(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.SetLabel(rule_names[rule]);
+    state.SetLabel(k_rule_names[rule]);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ struct FixedPrice {
 // the row that bears its name, so the order of the rows binds nothing.
 #define TALLARO_ARTICLE "\xBC\xFE\xC9\xCC\xC6\xB7\xA3\xAC\xBD\xF0\xB6\xEE "  // 件商品，金额 + space
 #define TALLARO_YUAN " \xD4\xAA"                                                    // space + 元
-inline constexpr std::array<FixedPrice, 10> fixed_prices = {{
+inline constexpr std::array<FixedPrice, 10> k_fixed_prices = {{
     {"按钮3", 0.1, TALLARO_ARTICLE "0.1" TALLARO_YUAN},
     {"按钮4", 0.5, TALLARO_ARTICLE "0.5" TALLARO_YUAN},
     {"按钮5", 1.0, TALLARO_ARTICLE "1.0" TALLARO_YUAN},
@@ -39,7 +39,7 @@ inline constexpr std::array<FixedPrice, 10> fixed_prices = {{
 
 // The row of the fixed-price button of that name, or nullptr.
 constexpr const FixedPrice* find_fixed_price(std::string_view button) {
-    for (const FixedPrice& row : fixed_prices) {
+    for (const FixedPrice& row : k_fixed_prices) {
         if (row.button == button) return &row;
     }
     return nullptr;

@@ -1,4 +1,4 @@
-// The price pad is said once: each fixed-price button's row in fixed_prices
+// The price pad is said once: each fixed-price button's row in k_fixed_prices
 // holds its price and its article line, and the main form shows its caption.
 // The rows here are in pad order, so a reordered table or a row whose button,
 // price, caption or line no longer belong together fails.
@@ -37,10 +37,10 @@ constexpr std::array<PadRow, 10> k_pad = {{
 }};
 
 TEST(PricePad, EachRowPairsItsButtonCaptionPriceAndLine) {
-    ASSERT_EQ(fixed_prices.size(), k_pad.size());
+    ASSERT_EQ(k_fixed_prices.size(), k_pad.size());
     for (std::size_t i = 0; i < k_pad.size(); ++i) {
         const PadRow& want = k_pad[i];
-        const FixedPrice& row = fixed_prices[i];
+        const FixedPrice& row = k_fixed_prices[i];
         SCOPED_TRACE(std::string(want.button));
         EXPECT_EQ(row.button, want.button) << "row " << i;
         EXPECT_EQ(row.price, want.price);

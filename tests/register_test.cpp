@@ -235,7 +235,7 @@ TEST_F(Register, EachEntryFollowsTheLogControlsCurrentText) {
 }
 
 TEST_F(Register, EntryBeforeStartAppendsToThePrompt) {
-    enter_fixed_price(fixed_prices[0]);
+    enter_fixed_price(k_fixed_prices[0]);
     EXPECT_EQ(log(), "请点击下方开始收银，然后进行操作\r\n第1件商品，金额 0.1 元");
 }
 

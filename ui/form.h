@@ -67,8 +67,8 @@ struct Binding {
 // The frame and caption bar that every window draws around its client area,
 // the same for both windows. The forms are laid out for them: every control
 // lies inside the client area that is left.
-inline constexpr int frame_width = 3;
-inline constexpr int caption_height = 22;
+inline constexpr int k_frame_width = 3;
+inline constexpr int k_caption_height = 22;
 
 struct Form {
     Window window;
@@ -79,8 +79,8 @@ struct Form {
     void (*created)();                  // runs once all controls exist, before the first show
     std::span<const Binding> clicks;
 
-    int client_width() const { return width - 2 * frame_width; }
-    int client_height() const { return height - 2 * frame_width - caption_height; }
+    int client_width() const { return width - 2 * k_frame_width; }
+    int client_height() const { return height - 2 * k_frame_width - k_caption_height; }
 };
 
 const Form& main_form();

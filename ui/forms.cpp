@@ -99,12 +99,12 @@ struct ButtonName {
     constexpr std::string_view view() const { return {bytes, N - 1}; }
 };
 
-// A fixed-price button's click enters the row of fixed_prices that bears the
+// A fixed-price button's click enters the row of k_fixed_prices that bears the
 // button's name; a button without a row does not build.
 template <ButtonName Button>
 void press_fixed_price() {
     constexpr const FixedPrice* row = find_fixed_price(Button.view());
-    static_assert(row != nullptr, "a fixed-price button without a row in fixed_prices");
+    static_assert(row != nullptr, "a fixed-price button without a row in k_fixed_prices");
     enter_fixed_price(*row);
 }
 
@@ -130,7 +130,7 @@ constexpr std::array k_main_clicks = {
 
 // Every row of the price pad is a button of this form, its click bound.
 constexpr bool every_fixed_price_bound() {
-    for (const FixedPrice& row : fixed_prices) {
+    for (const FixedPrice& row : k_fixed_prices) {
         if (std::ranges::none_of(k_main_controls, [&](const Control& c) {
                 return c.kind == Kind::button && c.name == row.button;
             }) ||
@@ -140,7 +140,7 @@ constexpr bool every_fixed_price_bound() {
     }
     return true;
 }
-static_assert(every_fixed_price_bound(), "a row of fixed_prices whose button is not on the main form or not bound");
+static_assert(every_fixed_price_bound(), "a row of k_fixed_prices whose button is not on the main form or not bound");
 
 // The checkout window: the amount due in large type, the amount received
 // box, the received and change labels, and the button that ends the bill.

@@ -43,7 +43,7 @@ void post_click(QWidget* target) {
 // The colour at the right-hand end of a window's caption bar, as painted.
 QRgb caption_colour(FormWindow* w) {
     const QImage image = w->grab().toImage();
-    return image.pixel(w->width() - ui::frame_width - 1, ui::frame_width + ui::caption_height / 2);
+    return image.pixel(w->width() - ui::k_frame_width - 1, ui::k_frame_width + ui::k_caption_height / 2);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ void MainWindowTest::window_size_and_place() {
         QCOMPARE(top->size(), QSize(form.width, form.height));
         QCOMPARE(top->minimumSize(), top->maximumSize());
         QCOMPARE(top->client_area()->geometry(),
-                 QRect(ui::frame_width, ui::frame_width + ui::caption_height, form.client_width(),
+                 QRect(ui::k_frame_width, ui::k_frame_width + ui::k_caption_height, form.client_width(),
                        form.client_height()));
         // Centred on the whole screen, halves truncated.
         const QRect screen = top->screen()->geometry();

@@ -53,7 +53,7 @@ QStringList shown_lines(QPlainTextEdit* box) {
         const QTextLayout* layout = block.layout();
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
-            lines << block.text().mid(line.textStart(), line.textLength()).remove(QChar(SalesLog::mark));
+            lines << block.text().mid(line.textStart(), line.textLength()).remove(QChar(SalesLog::k_mark));
         }
     }
     return lines;
@@ -158,7 +158,7 @@ void SalesLogTest::copy_gives_the_text() {
     const QString log_text = "当前时间：2024年3月5日8时7分9秒\r\n初始化完成，开始收银：\r\n第1件商品，金额 " + price + " 元";
     QCOMPARE(utf8(h.text(Window::main, "编辑框1")), log_text);
     SalesLog* log = sales_log(h);
-    QVERIFY(log->document()->toPlainText().contains(QChar(SalesLog::mark)));
+    QVERIFY(log->document()->toPlainText().contains(QChar(SalesLog::k_mark)));
 
     h.click(Window::main, "编辑框1");
     h.key(Window::main, Qt::Key_A, Qt::ControlModifier);
@@ -166,11 +166,11 @@ void SalesLogTest::copy_gives_the_text() {
     QString shown = log_text;
     shown.replace("\r\n", "\n");
     QCOMPARE(QGuiApplication::clipboard()->text(), shown);
-    QVERIFY(!QGuiApplication::clipboard()->mimeData()->html().contains(QChar(SalesLog::mark)));
+    QVERIFY(!QGuiApplication::clipboard()->mimeData()->html().contains(QChar(SalesLog::k_mark)));
 
     // From the middle of the run's first line to the middle of its second.
     const QTextBlock entry = log->document()->lastBlock();
-    const int mark_at = entry.text().indexOf(QChar(SalesLog::mark));
+    const int mark_at = entry.text().indexOf(QChar(SalesLog::k_mark));
     QVERIFY(mark_at > 0);
     QTextCursor part(entry);
     part.setPosition(entry.position() + mark_at - 5);
