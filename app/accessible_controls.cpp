@@ -68,9 +68,10 @@ public:
 
 // An edit box, single-line or multi-line: its text, caret and selection for
 // reading; edits only where the gate lets typing in, filtered as typing is.
-class AccessibleEdit final : public QAccessibleWidget,
-                             public QAccessibleTextInterface,
-                             public QAccessibleEditableTextInterface {
+class AccessibleEdit final
+    : public QAccessibleWidget,
+      public QAccessibleTextInterface,
+      public QAccessibleEditableTextInterface {
 public:
     explicit AccessibleEdit(QWidget* w) : QAccessibleWidget(w, QAccessible::EditableText) {}
 
@@ -153,7 +154,8 @@ public:
     QRect characterRect(int offset) const override {
         if (auto* p = plain()) {
             const QRect r = p->cursorRect(cursor(offset, offset));
-            return QRect(p->viewport()->mapToGlobal(r.topLeft()), QSize(p->fontMetrics().averageCharWidth(), r.height()));
+            return QRect(p->viewport()->mapToGlobal(r.topLeft()),
+                         QSize(p->fontMetrics().averageCharWidth(), r.height()));
         }
         auto* e = line();
         const QFontMetrics fm = e->fontMetrics();

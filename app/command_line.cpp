@@ -20,7 +20,8 @@ constexpr std::string_view k_help =
     "See tallaro(1) for more.\n";
 
 constexpr std::string_view k_version =
-    "tallaro " TALLARO_VERSION "\n"
+    "tallaro " TALLARO_VERSION
+    "\n"
     "Copyright (C) 2017-2026 The Tallaro developers\n"
     "License: MIT <https://opensource.org/licenses/MIT>\n";
 

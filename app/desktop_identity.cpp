@@ -1,11 +1,11 @@
 #include "app/desktop_identity.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -51,7 +51,8 @@ bool StartupNotice::eventFilter(QObject* watched, QEvent* event) {
                         atom("_NET_STARTUP_ID"), atom("UTF8_STRING"), 8, static_cast<std::uint32_t>(id_.size()),
                         id_.constData());
     qApp->removeEventFilter(this);
-    QMetaObject::invokeMethod(this, [this] { send_remove(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { send_remove(); }, Qt::QueuedConnection);
     return false;
 }
 
@@ -75,7 +76,8 @@ void StartupNotice::send_remove() {
     const qsizetype length = message.size() + 1;
     for (qsizetype sent = 0; sent < length; sent += 20) {
         std::memset(ev.data.data8, 0, sizeof ev.data.data8);
-        std::memcpy(ev.data.data8, message.constData() + sent, static_cast<std::size_t>(std::min<qsizetype>(length - sent, 20)));
+        std::memcpy(ev.data.data8, message.constData() + sent,
+                    static_cast<std::size_t>(std::min<qsizetype>(length - sent, 20)));
         xcb_send_event(c_, 0, root, XCB_EVENT_MASK_PROPERTY_CHANGE, reinterpret_cast<const char*>(&ev));
         ev.type = more;
     }

@@ -2,10 +2,10 @@
 // The program as the desktop knows it: its desktop entry, its window icon,
 // and the answer to a launcher's start-up notification.
 
+#include <xcb/xcb.h>
 #include <QByteArray>
 #include <QObject>
 #include <utility>
-#include <xcb/xcb.h>
 
 namespace tallaro {
 

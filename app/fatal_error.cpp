@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/gbk_qt.h"
 #include "app/gbk.h"
+#include "app/gbk_qt.h"
 
 namespace tallaro {
 
@@ -35,11 +35,12 @@ void show_fatal_error(std::string_view message) noexcept {
     try {
         if (qApp) {
             // Without a GBK converter the message is plain ASCII and says so.
-            const QString shown = gbk_converter_available()
-                                      ? qstring_from_gbk(gbk)
-                                      : QStringLiteral("运行时出错!\n\n错误信息：") +
-                                            QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size())) +
-                                            QLatin1Char('\n');
+            const QString shown =
+                gbk_converter_available()
+                    ? qstring_from_gbk(gbk)
+                    : QStringLiteral("运行时出错!\n\n错误信息：") +
+                          QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size())) +
+                          QLatin1Char('\n');
             QMessageBox box(QMessageBox::Critical, QStringLiteral("错误"), shown, QMessageBox::Ok);
             box.setObjectName(QStringLiteral("FatalErrorBox"));
             box.exec();

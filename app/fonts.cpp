@@ -1,12 +1,12 @@
 #include "app/fonts.h"
 
+#include <locale.h>
 #include <QApplication>
 #include <QFont>
-#include <locale.h>
 
+#include <fontconfig/fontconfig.h>
 #include <cstring>
 #include <filesystem>
-#include <fontconfig/fontconfig.h>
 #include <set>
 #include <string>
 

@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/gbk.h"
 #include "app/gbk_qt.h"
 #include "app/outline.h"
 #include "app/sales_log.h"
-#include "app/gbk.h"
 
 namespace tallaro {
 
@@ -77,9 +77,7 @@ void set_edit_colours(QWidget* w) {
 // the selection is drawn in the box's own colours. Qt would keep showing it.
 class SelectionWhileFocused final : public QObject {
 public:
-    explicit SelectionWhileFocused(QWidget* box) : QObject(box), shown_(box->palette()) {
-        hide_selection(box);
-    }
+    explicit SelectionWhileFocused(QWidget* box) : QObject(box), shown_(box->palette()) { hide_selection(box); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
@@ -160,15 +158,15 @@ QString caption_name(const QString& caption) { return caption.endsWith(u'：') ?
 
 }  // namespace
 
-FormControls::FormControls(const ui::Form& form, const QRect& place, QWidget* top)
-    : QWidget(top), form_(form) {
+FormControls::FormControls(const ui::Form& form, const QRect& place, QWidget* top) : QWidget(top), form_(form) {
     setObjectName(QStringLiteral("ClientArea"));
     setGeometry(place);
     setAutoFillBackground(true);
 
     // Group boxes first, since their children may come earlier in form order.
     for (const ui::Control& c : form.controls) {
-        if (c.kind == ui::Kind::group_box && c.parent.empty()) widgets_.emplace(std::string(c.name), make_control(c, this));
+        if (c.kind == ui::Kind::group_box && c.parent.empty())
+            widgets_.emplace(std::string(c.name), make_control(c, this));
     }
     for (const ui::Control& c : form.controls) {
         if (widgets_.count(c.name) == 0) {
@@ -178,7 +176,8 @@ FormControls::FormControls(const ui::Form& form, const QRect& place, QWidget* to
         if (!c.text.empty()) write_text(c.name, gbk_from_utf8(c.text));
     }
     // Where controls overlap, the earlier one in form order is drawn above.
-    for (auto it = form.controls.rbegin(); it != form.controls.rend(); ++it) widgets_.at(std::string(it->name))->raise();
+    for (auto it = form.controls.rbegin(); it != form.controls.rend(); ++it)
+        widgets_.at(std::string(it->name))->raise();
 
     // The Tab cycle runs in reverse form order, across parents.
     QWidget* previous = nullptr;

@@ -26,8 +26,8 @@ FormWindow::FormWindow(const ui::Form& form) : QWidget(nullptr), form_(form) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFixedSize(form.width, form.height);
     client_ = new FormControls(form,
-                               QRect(ui::k_frame_width, ui::k_frame_width + ui::k_caption_height, form.client_width(),
-                                     form.client_height()),
+                               QRect(ui::k_frame_width, ui::k_frame_width + ui::k_caption_height,
+                                     form.client_width(), form.client_height()),
                                this);
     connect(client_, &FormControls::clicked, this, [this](const std::string& control) {
         if (!retired_) emit clicked(control);

@@ -39,8 +39,7 @@ std::string gbk_from_qstring(const QString& text) {
     // A lone surrogate comes out of toUtf8 as a replacement character, which
     // GBK cannot hold either, so it too becomes "?". Qt asks for three bytes
     // per UTF-16 unit before it knows the length.
-    const QByteArray utf8 =
-        converted(static_cast<std::size_t>(text.size()) * 3 + 1, [&] { return text.toUtf8(); });
+    const QByteArray utf8 = converted(static_cast<std::size_t>(text.size()) * 3 + 1, [&] { return text.toUtf8(); });
     return gbk_from_utf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 

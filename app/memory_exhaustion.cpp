@@ -1,11 +1,11 @@
 #include "app/memory_exhaustion.h"
 
+#include <sys/mman.h>
 #include <QCoreApplication>
 #include <QEvent>
 #include <atomic>
 #include <cstdlib>
 #include <new>
-#include <sys/mman.h>
 
 #include "app/gbk_qt.h"
 #include "core/text.h"

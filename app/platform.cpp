@@ -5,9 +5,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <xcb/xcb.h>
 #include <cstdlib>
 #include <string_view>
-#include <xcb/xcb.h>
 
 namespace tallaro {
 

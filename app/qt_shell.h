@@ -29,7 +29,7 @@ namespace tallaro {
 
 class QtShell final : public QObject, public WindowOps, private WindowHost {
 public:
-    QtShell();   // installs itself as the window operations
+    QtShell();  // installs itself as the window operations
     ~QtShell() override;
 
     bool load_window(Window window, bool modal, std::optional<Window> owner) override;

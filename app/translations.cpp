@@ -10,8 +10,8 @@ bool install_translations() {
     static bool installed = false;
     if (installed) return true;
     auto* translator = new QTranslator(QCoreApplication::instance());
-    for (const QString& dir : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-                               QStringLiteral("/usr/share/qt5/translations")}) {
+    for (const QString& dir :
+         {QLibraryInfo::path(QLibraryInfo::TranslationsPath), QStringLiteral("/usr/share/qt5/translations")}) {
         if (translator->load(QStringLiteral("qtbase_zh_CN"), dir)) {
             QCoreApplication::installTranslator(translator);
             installed = true;

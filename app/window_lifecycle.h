@@ -58,7 +58,7 @@ public:
     };
     struct Instance {
         int id = 0;
-        bool marked = false;   // its destruction is queued
+        bool marked = false;  // its destruction is queued
         bool modal = false;
         bool enabled = true;   // false while a modal window blocks it
         bool waiting = false;  // its modal wait runs

@@ -1,9 +1,9 @@
 #include "app/x11.h"
 
-#include <QGuiApplication>
-#include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#include <QGuiApplication>
+#include <QWidget>
 
 #include <cstdint>
 #include <cstdlib>

@@ -20,12 +20,12 @@
 
 #include "app/fonts.h"
 #include "app/frame_window.h"
+#include "app/gbk.h"
 #include "app/gbk_qt.h"
 #include "app/qt_shell.h"
 #include "app/sales_log.h"
 #include "bench/qt_bench.h"
 #include "core/bill_entry.h"
-#include "app/gbk.h"
 #include "core/text.h"
 #include "ui/form.h"
 
@@ -109,7 +109,7 @@ void floor_copies(benchmark::State& state) {
 // How a box breaks its lines.
 enum Rule { break_anywhere, word_or_anywhere_alone, sales_log_marks };
 constexpr const char* k_rule_names[] = {"plain box, WrapAnywhere", "plain box, WrapAtWordBoundaryOrAnywhere",
-                                      "SalesLog: marks + WrapAtWordBoundaryOrAnywhere"};
+                                        "SalesLog: marks + WrapAtWordBoundaryOrAnywhere"};
 
 // A box set up as the main window's sales log, alone in a window, written
 // as the log is: what extends the text shown is appended.
@@ -121,8 +121,8 @@ public:
         box_ = rule == sales_log_marks ? new SalesLog(&window_) : new QPlainTextEdit(&window_);
         if (rule != sales_log_marks) {
             box_->setUndoRedoEnabled(false);
-            box_->setWordWrapMode(rule == break_anywhere ? QTextOption::WrapAnywhere
-                                                         : QTextOption::WrapAtWordBoundaryOrAnywhere);
+            box_->setWordWrapMode(
+                rule == break_anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
             box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         }
         box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -167,8 +167,8 @@ void entry_with_long_price(benchmark::State& state) {
     const auto rule = static_cast<Rule>(state.range(1));
     LogBox box(rule);
     const std::string start = make_log(0);
-    const std::string entry =
-        start + gbk_from_utf8("\r\n第1件商品，金额 ") + std::string(state.range(0) * 1024, '1') + gbk_from_utf8(" 元");
+    const std::string entry = start + gbk_from_utf8("\r\n第1件商品，金额 ") +
+                              std::string(state.range(0) * 1024, '1') + gbk_from_utf8(" 元");
     box.write(start);
     for (auto _ : state) {
         box.write(entry);

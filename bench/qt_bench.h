@@ -23,9 +23,11 @@ struct FirstPaint : QObject {
 inline QtMessageHandler qt_handler = nullptr;
 
 inline void quiet_unsupported() {
-    qt_handler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (!message.startsWith(QLatin1String("This plugin does not support"))) qt_handler(type, context, message);
-    });
+    qt_handler =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (!message.startsWith(QLatin1String("This plugin does not support")))
+                qt_handler(type, context, message);
+        });
 }
 
 }  // namespace bench

@@ -1,5 +1,5 @@
-#include "core/ext.h"
 #include "core/bill_entry.h"
+#include "core/ext.h"
 
 #include "app/window_ops.h"
 #include "core/register_state.h"
@@ -14,9 +14,10 @@ namespace {
 constexpr std::string_view k_time_prefix = "\xB5\xB1\xC7\xB0\xCA\xB1\xBC\xE4\xA3\xBA";  // 当前时间：
 constexpr std::string_view k_start_suffix =  // \r\n初始化完成，开始收银：
     "\r\n\xB3\xF5\xCA\xBC\xBB\xAF\xCD\xEA\xB3\xC9\xA3\xAC\xBF\xAA\xCA\xBC\xCA\xD5\xD2\xF8\xA3\xBA";
-constexpr std::string_view k_line_start = "\r\n\xB5\xDA";                            // \r\n第
-constexpr std::string_view k_custom_middle = "\xBC\xFE\xC9\xCC\xC6\xB7\xA3\xAC\xBD\xF0\xB6\xEE ";  // 件商品，金额 + space
-constexpr std::string_view k_custom_end = " \xD4\xAA";  // space + 元
+constexpr std::string_view k_line_start = "\r\n\xB5\xDA";  // \r\n第
+constexpr std::string_view k_custom_middle =
+    "\xBC\xFE\xC9\xCC\xC6\xB7\xA3\xAC\xBD\xF0\xB6\xEE ";  // 件商品，金额 + space
+constexpr std::string_view k_custom_end = " \xD4\xAA";    // space + 元
 
 constexpr std::string_view k_sales_log = "编辑框1";
 constexpr std::string_view k_custom_price = "编辑框2";
@@ -28,9 +29,7 @@ void advance_item_number() {
         static_cast<std::int32_t>(static_cast<std::uint32_t>(register_state.item_number) + 1u);
 }
 
-void show_running_total() {
-    write_text(Window::main, k_total, float_to_text(register_state.running_total));
-}
+void show_running_total() { write_text(Window::main, k_total, float_to_text(register_state.running_total)); }
 
 }  // namespace
 
@@ -49,8 +48,8 @@ void start_bill() {
     write_text(Window::main, k_sales_log, line);
     line = std::string();
     set_disabled(Window::main, "按钮1", true);
-    for (std::string_view button : {"按钮2", "按钮3", "按钮4", "按钮5", "按钮6", "按钮7", "按钮8",
-                                    "按钮9", "按钮10", "按钮11", "按钮12", "按钮13"}) {
+    for (std::string_view button : {"按钮2", "按钮3", "按钮4", "按钮5", "按钮6", "按钮7", "按钮8", "按钮9", "按钮10",
+                                    "按钮11", "按钮12", "按钮13"}) {
         set_disabled(Window::main, button, false);
     }
 }
@@ -69,8 +68,7 @@ void enter_fixed_price(const FixedPrice& row) {
     log_after = std::string();
     advance_item_number();
     // The sum keeps a 64-bit significand and is rounded once, to 32 bits.
-    register_state.running_total =
-        static_cast<float>(Ext(register_state.running_total) + Ext(row.price));
+    register_state.running_total = static_cast<float>(Ext(register_state.running_total) + Ext(row.price));
     show_running_total();
 }
 

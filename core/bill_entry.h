@@ -21,7 +21,7 @@ struct FixedPrice {
 // The price pad, one row per button: the forms bind each button's click to
 // the row that bears its name, so the order of the rows binds nothing.
 #define TALLARO_ARTICLE "\xBC\xFE\xC9\xCC\xC6\xB7\xA3\xAC\xBD\xF0\xB6\xEE "  // 件商品，金额 + space
-#define TALLARO_YUAN " \xD4\xAA"                                                    // space + 元
+#define TALLARO_YUAN " \xD4\xAA"                                             // space + 元
 inline constexpr std::array<FixedPrice, 10> k_fixed_prices = {{
     {"按钮3", 0.1, TALLARO_ARTICLE "0.1" TALLARO_YUAN},
     {"按钮4", 0.5, TALLARO_ARTICLE "0.5" TALLARO_YUAN},

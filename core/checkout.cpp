@@ -1,5 +1,5 @@
-#include "core/ext.h"
 #include "core/checkout.h"
+#include "core/ext.h"
 
 #include <string>
 
@@ -20,7 +20,7 @@ constexpr std::string_view k_summary_tail =  // two spaces, 元人民币\r\n请�
 constexpr std::string_view k_due_head = "\xD3\xA6\xCA\xD5\xBD\xF0\xB6\xEE ";       // 应收金额
 constexpr std::string_view k_received_head = "\xCA\xB5\xCA\xD5\xBD\xF0\xB6\xEE ";  // 实收金额
 constexpr std::string_view k_change_head = "\xD5\xD2\xC1\xE3\xBD\xF0\xB6\xEE ";    // 找零金额
-constexpr std::string_view k_yuan = " \xD4\xAA\xC8\xCB\xC3\xF1\xB1\xD2";          // space, 元人民币
+constexpr std::string_view k_yuan = " \xD4\xAA\xC8\xCB\xC3\xF1\xB1\xD2";           // space, 元人民币
 
 constexpr std::string_view k_total = "编辑框3";
 constexpr std::string_view k_received = "编辑框1";
@@ -51,8 +51,7 @@ void show_amount_due() {
 
 void settle_payment() {
     register_state.amount_due = static_cast<float>(text_to_number(read_text(Window::main, k_total)));
-    register_state.amount_received =
-        static_cast<float>(text_to_number(read_text(Window::checkout, k_received)));
+    register_state.amount_received = static_cast<float>(text_to_number(read_text(Window::checkout, k_received)));
     const double difference =
         static_cast<double>(Ext(register_state.amount_received) - Ext(register_state.amount_due));
     register_state.change = static_cast<float>(text_to_number(difference));

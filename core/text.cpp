@@ -33,7 +33,7 @@ void out_of_memory(std::size_t bytes) {
     // Memory has just run out: the message is put together in a buffer of
     // its own. The count is the true size asked for; a printf-style %d would
     // turn sizes above 2 GiB into negative numbers.
-    constexpr std::string_view head = "\xB7\xD6\xC5\xE4 ";  // 分配 + space
+    constexpr std::string_view head = "\xB7\xD6\xC5\xE4 ";                                   // 分配 + space
     constexpr std::string_view tail = " \xD7\xD6\xBD\xDA\xC4\xDA\xB4\xE6\xCA\xA7\xB0\xDC!";  // 字节内存失败!
     char digits[24];
     char* d = digits + sizeof digits;

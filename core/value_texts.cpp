@@ -31,10 +31,9 @@ constexpr double k_log10_of_2 = 0.3010299956639812;
 
 // 10^n as the nearest double (exact up to 10^22).
 constexpr double k_powers_of_10[] = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19,
-    1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29,
-    1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38,
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12,
+    1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25,
+    1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38,
 };
 
 // A float rounded to six significant digits: |x| ~ digits * 10^(exponent - 5).
@@ -75,9 +74,7 @@ SixDigits round_to_six_digits(float x) {
     double whole = std::trunc(t);
     if (t - whole >= 0.5) whole += 1;
     // NaN digits never reach the writer; keep the conversion defined anyway.
-    const std::int32_t digits = std::isnan(whole) || std::isinf(whole)
-                                    ? 0
-                                    : static_cast<std::int32_t>(whole);
+    const std::int32_t digits = std::isnan(whole) || std::isinf(whole) ? 0 : static_cast<std::int32_t>(whole);
     return SixDigits{digits, k};
 }
 
@@ -85,8 +82,7 @@ SixDigits round_to_six_digits(float x) {
 // exponent, into out; returns the number of bytes written.
 std::size_t write_six_digits(bool negative, SixDigits r, char* out) {
     char digits[8];
-    const int count = std::snprintf(digits, sizeof digits, "%d",
-                                    static_cast<int>(r.digits));
+    const int count = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(r.digits));
     // Decimal exponent of the first digit: six digits give k itself.
     const int lead = r.exponent + count - 6;
     int significant = count;
@@ -125,13 +121,12 @@ std::size_t write_six_digits(bool negative, SixDigits r, char* out) {
 
 // ------------------------------------------------------------- date-time text
 
-constexpr double k_latest_date_time = 2958465;     // 9999-12-31
-constexpr double k_earliest_date_time = -657434;   // 0100-01-01
+constexpr double k_latest_date_time = 2958465;    // 9999-12-31
+constexpr double k_earliest_date_time = -657434;  // 0100-01-01
 constexpr double k_half_second = 1.0 / 172800;    // in days, as a double
-constexpr double k_day_per_second = 1.0 / 86400;   // as a double
+constexpr double k_day_per_second = 1.0 / 86400;  // as a double
 
-constexpr std::chrono::sys_days k_epoch =
-    std::chrono::year{1899} / std::chrono::December / 30;
+constexpr std::chrono::sys_days k_epoch = std::chrono::year{1899} / std::chrono::December / 30;
 
 // GBK bytes of the date-time units.
 constexpr const char* k_year = "\xC4\xEA";    // 年
@@ -244,8 +239,7 @@ double read_number(FoldedText s) {
     }
     const double zero = negative ? -0.0 : 0.0;
     const double infinity =
-        negative ? -std::numeric_limits<double>::infinity()
-                 : std::numeric_limits<double>::infinity();
+        negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     if (count == 0) return zero;
     // The value lies in [10^(point-1), 10^point).
     if (point > 310) return infinity;
@@ -299,8 +293,8 @@ std::string text_to_text(std::string_view text) { return copy_text(text); }
 double current_date_time() {
     using namespace std::chrono;
     const LocalTime now = installed_clock().now();
-    const sys_days date = year{now.year} / month{static_cast<unsigned>(now.month)} /
-                          day{static_cast<unsigned>(now.day)};
+    const sys_days date =
+        year{now.year} / month{static_cast<unsigned>(now.month)} / day{static_cast<unsigned>(now.day)};
     const auto days_since_epoch = (date - k_epoch).count();
     const int second_of_day = now.hour * 3600 + now.minute * 60 + now.second;
 
@@ -320,8 +314,7 @@ std::string date_time_to_text(double date_time) {
     if (d < k_earliest_date_time) d = k_earliest_date_time;
 
     // Half a second is added so that the truncations below round to a second.
-    const Ext shifted = d > 0 ? static_cast<Ext>(d) + Ext(k_half_second)
-                              : static_cast<Ext>(d) - Ext(k_half_second);
+    const Ext shifted = d > 0 ? static_cast<Ext>(d) + Ext(k_half_second) : static_cast<Ext>(d) - Ext(k_half_second);
     // Before the epoch a half second that carries into the next day moves
     // the date forwards in time, which is one day number up, not down.
     const auto whole_days = static_cast<long>(std::trunc(d));
@@ -336,15 +329,12 @@ std::string date_time_to_text(double date_time) {
     const int hour = s / 3600, minute = s / 60 % 60, second = s % 60;
 
     char buffer[64];
-    int n = std::snprintf(buffer, sizeof buffer, "%d%s%u%s%u%s",
-                          static_cast<int>(date.year()), k_year,
-                          static_cast<unsigned>(date.month()), k_month,
-                          static_cast<unsigned>(date.day()), k_day);
+    int n = std::snprintf(buffer, sizeof buffer, "%d%s%u%s%u%s", static_cast<int>(date.year()), k_year,
+                          static_cast<unsigned>(date.month()), k_month, static_cast<unsigned>(date.day()), k_day);
     char* rest = buffer + n;
     const std::size_t room = sizeof buffer - static_cast<std::size_t>(n);
     if (second != 0) {
-        n += std::snprintf(rest, room, "%d%s%d%s%d%s", hour, k_hour, minute, k_minute,
-                           second, k_second);
+        n += std::snprintf(rest, room, "%d%s%d%s%d%s", hour, k_hour, minute, k_minute, second, k_second);
     } else if (minute != 0) {
         n += std::snprintf(rest, room, "%d%s%d%s", hour, k_hour, minute, k_minute);
     } else if (hour != 0) {

@@ -17,6 +17,6 @@ std::string text_to_text(std::string_view text);
 double current_date_time();
 std::string date_time_to_text(double date_time);
 double text_to_number(std::string_view text);
-double text_to_number(double value);   // the double form
+double text_to_number(double value);  // the double form
 
 }  // namespace tallaro

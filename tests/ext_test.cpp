@@ -78,10 +78,10 @@ SoftExt::Bits hardware_bits(long double x) {
         digest.add(s_);                                                                        \
     } while (0)
 // The same for an integer or a truth value.
-#define EXPECT_SAME_VALUE(soft, hard, what)      \
-    do {                                         \
-        const auto s_ = (soft);                  \
-        ASSERT_EQ(s_, (hard)) << what;           \
+#define EXPECT_SAME_VALUE(soft, hard, what)         \
+    do {                                            \
+        const auto s_ = (soft);                     \
+        ASSERT_EQ(s_, (hard)) << what;              \
         digest.add(static_cast<std::uint64_t>(s_)); \
     } while (0)
 #else
@@ -102,14 +102,14 @@ SoftExt::Bits hardware_bits(long double x) {
 // 10^n for |n| <= 38, the nearest double, from the compiler's own reading of
 // each literal (pow() may round differently from one C library to another).
 double power_of_ten(int n) {
-    static constexpr double positive[] = {
-        1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12,
-        1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25,
-        1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38};
-    static constexpr double negative[] = {
-        1e-0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,  1e-10, 1e-11, 1e-12,
-        1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22, 1e-23, 1e-24, 1e-25,
-        1e-26, 1e-27, 1e-28, 1e-29, 1e-30, 1e-31, 1e-32, 1e-33, 1e-34, 1e-35, 1e-36, 1e-37, 1e-38};
+    static constexpr double positive[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                          1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19,
+                                          1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29,
+                                          1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38};
+    static constexpr double negative[] = {1e-0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,
+                                          1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19,
+                                          1e-20, 1e-21, 1e-22, 1e-23, 1e-24, 1e-25, 1e-26, 1e-27, 1e-28, 1e-29,
+                                          1e-30, 1e-31, 1e-32, 1e-33, 1e-34, 1e-35, 1e-36, 1e-37, 1e-38};
     return n >= 0 ? positive[n] : negative[-n];
 }
 
@@ -290,7 +290,7 @@ TEST(SoftExt, ConversionsToDoubleAndFloat) {
         // subnormal and overflow ranges of both formats.
         const int exponent = o.any_int(1100);
         std::uint64_t sig = o.next() | (std::uint64_t{1} << 63);
-        if (i % 4 == 0) sig = (sig & ~std::uint64_t{0x7FF}) | 0x400;        // a tie at 53 bits
+        if (i % 4 == 0) sig = (sig & ~std::uint64_t{0x7FF}) | 0x400;  // a tie at 53 bits
         if (i % 4 == 1) sig = (sig & ~((std::uint64_t{1} << 40) - 1)) | (std::uint64_t{1} << 39);  // at 24
         const double high = std::ldexp(static_cast<double>(sig >> 11), exponent - 52);
         const double low = std::ldexp(static_cast<double>(sig & 0x7FF), exponent - 63);

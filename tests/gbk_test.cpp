@@ -17,6 +17,7 @@ class GbkFromUtf8 : public ::testing::TestWithParam<CodecCase> {};
 
 TEST_P(GbkFromUtf8, MapsOrMarksEveryCharacter) { EXPECT_EQ(gbk_from_utf8(GetParam().utf8), GetParam().gbk); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Gbk, GbkFromUtf8,
     ::testing::Values(
@@ -30,6 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
         CodecCase{"BrokenUtf8", "a\xE5\xBD" "b\xFF", "a?b?"},
         CodecCase{"RightToLeftMark", "\xE2\x80\x8F" "7", "?7"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(Gbk, RoundTripsWhatGbkHolds) {
     const std::string text = "请点击下方开始收银，然后进行操作\r\n第1件商品，金额 0.1 元　～☆★";
@@ -38,7 +40,7 @@ TEST(Gbk, RoundTripsWhatGbkHolds) {
 
 TEST(Gbk, BrokenGbkIsMarkedNotFatal) {
     EXPECT_EQ(utf8_from_gbk("1\xB5"), "1?") << "a lead byte at the end";
-    EXPECT_EQ(utf8_from_gbk(std::string("\xB5\xB1\0" "x", 4)), "当x");
+    EXPECT_EQ(utf8_from_gbk(std::string("\xB5\xB1", 2) + '\0' + 'x'), "当x");
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/gbk.h"
 #include "core/bill_entry.h"
 #include "core/checkout.h"
-#include "app/gbk.h"
 #include "core/register_state.h"
 #include "core/text.h"
 #include "tests/allocation_script.h"
@@ -141,8 +141,15 @@ INSTANTIATE_TEST_SUITE_P(
                   0x3F800001},
         EntryCase{"TwoHalfTenth", {{"按钮6", "2"}, {"按钮4", "2.5"}, {"按钮3", "2.6"}}, 0x40266666},
         EntryCase{"EveryFixedButton",
-                  {{"按钮3", "0.1"}, {"按钮4", "0.6"}, {"按钮5", "1.6"}, {"按钮6", "3.6"}, {"按钮7", "8.6"},
-                   {"按钮8", "18.6"}, {"按钮9", "38.6"}, {"按钮10", "88.6"}, {"按钮11", "188.6"},
+                  {{"按钮3", "0.1"},
+                   {"按钮4", "0.6"},
+                   {"按钮5", "1.6"},
+                   {"按钮6", "3.6"},
+                   {"按钮7", "8.6"},
+                   {"按钮8", "18.6"},
+                   {"按钮9", "38.6"},
+                   {"按钮10", "88.6"},
+                   {"按钮11", "188.6"},
                    {"按钮12", "688.6"}},
                   std::bit_cast<std::uint32_t>(688.6f)},
         // The typed price's sum passes through a double before it is stored.
@@ -150,21 +157,27 @@ INSTANTIATE_TEST_SUITE_P(
         // 1 + this price lies just above 1 + 2^-24, half-way between two
         // floats: rounded straight to a float it would go up to 3F800001;
         // through a double it is exactly half-way and goes to even.
-        EntryCase{"CustomHalfWayOnlyThroughDouble", {{"按钮5", "1"}, {"=0.00000005960464477625799", "1"}},
+        EntryCase{"CustomHalfWayOnlyThroughDouble",
+                  {{"按钮5", "1"}, {"=0.00000005960464477625799", "1"}},
                   0x3F800000},
         // 1 + this price lies within half a unit of the 64-bit significand
         // above the same half-way point: the sum's rounding to 64 bits lands
         // on it, and the ties that follow go to even. Without that first
         // rounding the total would be 3F800001.
-        EntryCase{"CustomSumRoundedTo64BitsFirst", {{"按钮5", "1"}, {"=0.00000005960464488641377", "1"}},
+        EntryCase{"CustomSumRoundedTo64BitsFirst",
+                  {{"按钮5", "1"}, {"=0.00000005960464488641377", "1"}},
                   0x3F800000},
         EntryCase{"DottedTwiceAddsLeadingNumber", {{"=1.2.3", "1.2"}}, std::bit_cast<std::uint32_t>(1.2f)},
         EntryCase{"NoNumberAddsZero", {{"=--5", "0"}, {"=", "0"}, {"=abc", "0"}}, 0},
         EntryCase{"NegativeLowersTotal", {{"按钮6", "2"}, {"=-3", "-1"}}, std::bit_cast<std::uint32_t>(-1.0f)},
-        EntryCase{"FullWidthPaste", {{"=１２．５", "12.5"}, {"=　３ｅ１", "42.5"}}, std::bit_cast<std::uint32_t>(42.5f)},
-        EntryCase{"ReachesExponentForm", {{"=999999", "999999"}, {"按钮3", "999999"}, {"按钮5", "1e+006"}},
+        EntryCase{"FullWidthPaste",
+                  {{"=１２．５", "12.5"}, {"=　３ｅ１", "42.5"}},
+                  std::bit_cast<std::uint32_t>(42.5f)},
+        EntryCase{"ReachesExponentForm",
+                  {{"=999999", "999999"}, {"按钮3", "999999"}, {"按钮5", "1e+006"}},
                   std::bit_cast<std::uint32_t>(1000000.1f)},
-        EntryCase{"InfiniteStaysInfinite", {{"=1e39", "1.#INF"}, {"按钮6", "1.#INF"}, {"=-1e400", "1.#QNAN"}},
+        EntryCase{"InfiniteStaysInfinite",
+                  {{"=1e39", "1.#INF"}, {"按钮6", "1.#INF"}, {"=-1e400", "1.#QNAN"}},
                   0xFFC00000}),
     [](const auto& info) { return std::string(info.param.name); });
 

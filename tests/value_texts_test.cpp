@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/gbk.h"
 #include "app/window_ops.h"
 #include "core/clock.h"
-#include "app/gbk.h"
 #include "core/text.h"
 #include "tests/allocation_script.h"
 #include "tests/heap_count.h"
@@ -154,9 +154,7 @@ void PrintTo(const IntegerRow& row, std::ostream* out) { *out << row.name; }
 
 class IntegerToText : public testing::TestWithParam<IntegerRow> {};
 
-TEST_P(IntegerToText, WritesDecimalDigits) {
-    EXPECT_EQ(integer_to_text(GetParam().value), GetParam().text);
-}
+TEST_P(IntegerToText, WritesDecimalDigits) { EXPECT_EQ(integer_to_text(GetParam().value), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, IntegerToText,
@@ -298,6 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     row_name<NumberRow>);
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, TextToNumber,
     testing::ValuesIn(std::vector<NumberRow>{
@@ -336,6 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"TwoByteCharacterWithDigitTrail", "\x81\x39" "2", 0, true},
     }),
     row_name<NumberRow>);
+// clang-format on
 
 // A pasted text of any length is read in place: nothing of it is copied, so
 // that a huge paste cannot run the program out of memory here.
@@ -349,12 +349,10 @@ TEST(TextToNumber, ReadsAHugePasteWithoutCopyingIt) {
 }
 
 TEST(TextToNumberDoubleForm, GivesBackTheSameBits) {
-    for (const std::uint64_t bits :
-         {0x3FB999999999999AULL, 0x8000000000000000ULL, 0x0000000000000001ULL,
-          0xFFF0000000000000ULL, 0x7FF8000000000001ULL, 0xFFFFFFFFFFFFFFFFULL}) {
+    for (const std::uint64_t bits : {0x3FB999999999999AULL, 0x8000000000000000ULL, 0x0000000000000001ULL,
+                                     0xFFF0000000000000ULL, 0x7FF8000000000001ULL, 0xFFFFFFFFFFFFFFFFULL}) {
         SCOPED_TRACE(bits);
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(text_to_number(std::bit_cast<double>(bits))),
-                  bits);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(text_to_number(std::bit_cast<double>(bits))), bits);
     }
 }
 
@@ -375,15 +373,14 @@ TEST_P(DateTimeToText, WritesDateAndTimeToTheSecond) {
     EXPECT_EQ(utf8_from_gbk(date_time_to_text(row.date_time)), row.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DateTimeToText,
-    testing::ValuesIn(std::vector<DateTimeRow>{
-        {"FullTime", 45356.33829861111, "2024年3月5日8时7分9秒"},
-        {"Midnight", 45356, "2024年3月5日"},
-        {"LastSecondOfYear", 45657.99998842592, "2024年12月31日23时59分59秒"},
-        {"BeyondRange", 2958465.5, "9999年12月31日"},
-    }),
-    row_name<DateTimeRow>);
+INSTANTIATE_TEST_SUITE_P(Table, DateTimeToText,
+                         testing::ValuesIn(std::vector<DateTimeRow>{
+                             {"FullTime", 45356.33829861111, "2024年3月5日8时7分9秒"},
+                             {"Midnight", 45356, "2024年3月5日"},
+                             {"LastSecondOfYear", 45657.99998842592, "2024年12月31日23时59分59秒"},
+                             {"BeyondRange", 2958465.5, "9999年12月31日"},
+                         }),
+                         row_name<DateTimeRow>);
 
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, DateTimeToText,
@@ -453,8 +450,7 @@ struct StampRow {
 
 void PrintTo(const StampRow& row, std::ostream* out) { *out << row.name; }
 
-class DateTimeStamp : public CurrentDateTime,
-                      public testing::WithParamInterface<StampRow> {};
+class DateTimeStamp : public CurrentDateTime, public testing::WithParamInterface<StampRow> {};
 
 // The time stamp of a bill reads back the second that the clock gave.
 TEST_P(DateTimeStamp, GivesBackTheClockSecond) {
@@ -471,11 +467,9 @@ INSTANTIATE_TEST_SUITE_P(
         {"MinuteAfterMidnight", {2024, 3, 5, 0, 7, 0}, "2024年3月5日0时7分"},
         {"SecondsAfterMidnight", {2024, 3, 5, 0, 0, 9}, "2024年3月5日0时0分9秒"},
         {"LastSecondOfYear", {2024, 12, 31, 23, 59, 59}, "2024年12月31日23时59分59秒"},
-        {"LastSecondBeforeLatestDay", {9999, 12, 30, 23, 59, 59},
-         "9999年12月30日23时59分59秒"},
+        {"LastSecondBeforeLatestDay", {9999, 12, 30, 23, 59, 59}, "9999年12月30日23时59分59秒"},
         {"NoonBeforeEpoch", {1899, 12, 29, 12, 0, 0}, "1899年12月29日12时"},
-        {"LastSecondOfDayBeforeEpoch", {1899, 12, 29, 23, 59, 59},
-         "1899年12月29日23时59分59秒"},
+        {"LastSecondOfDayBeforeEpoch", {1899, 12, 29, 23, 59, 59}, "1899年12月29日23时59分59秒"},
         {"NoonOfSecondDayOfYear100", {100, 1, 2, 12, 0, 0}, "100年1月2日12时"},
     }),
     row_name<StampRow>);

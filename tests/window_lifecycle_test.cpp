@@ -58,7 +58,8 @@ TEST(WindowLifecycle, NonModalLoadNeedsItsOwnerLoaded) {
     EXPECT_TRUE(lifecycle.load(k_checkout, false, k_main));
     EXPECT_EQ(lifecycle.find(k_checkout)->id, 2) << "the failed load took no id";
     EXPECT_TRUE(lifecycle.load(k_main, false, std::nullopt));
-    EXPECT_EQ(host.calls, (Calls{"create main 1", "show main", "create checkout 2", "show checkout", "forward main"}));
+    EXPECT_EQ(host.calls,
+              (Calls{"create main 1", "show main", "create checkout 2", "show checkout", "forward main"}));
 }
 
 // The created operation may queue its own window's destruction, or replace

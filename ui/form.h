@@ -74,7 +74,7 @@ struct Form {
     Window window;
     std::string_view object_name;
     std::string_view title;
-    int width, height;  // outer size, frame and title bar included
+    int width, height;                  // outer size, frame and title bar included
     std::span<const Control> controls;  // in form order
     void (*created)();                  // runs once all controls exist, before the first show
     std::span<const Binding> clicks;

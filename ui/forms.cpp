@@ -19,6 +19,7 @@ constexpr std::string_view k_price_button = "按此价格录入一件商品";
 
 // The main window: the sales log on the left, the price pad on the right,
 // start, checkout, running total, exit and the About group below it.
+// clang-format off
 constexpr std::array k_main_controls = {
     Control{.kind = Kind::edit_box, .name = "编辑框3", .left = 544, .top = 312, .width = 80, .height = 28,
             .text = "", .tab_stop = true, .border = Border::sunken, .input = Input::read_only,
@@ -89,6 +90,7 @@ constexpr std::array k_main_controls = {
             .vertical_scroll = true, .crosshair = true, .word_wrap = true, .accessible_name = "销售记录",
             .accessible_description = "列出本单的每件商品及其金额"},
 };
+// clang-format on
 
 // A control name as a template argument, so that each fixed-price button has
 // a click operation of its own.
@@ -131,19 +133,20 @@ constexpr std::array k_main_clicks = {
 // Every row of the price pad is a button of this form, its click bound.
 constexpr bool every_fixed_price_bound() {
     for (const FixedPrice& row : k_fixed_prices) {
-        if (std::ranges::none_of(k_main_controls, [&](const Control& c) {
-                return c.kind == Kind::button && c.name == row.button;
-            }) ||
+        if (std::ranges::none_of(k_main_controls,
+                                 [&](const Control& c) { return c.kind == Kind::button && c.name == row.button; }) ||
             std::ranges::none_of(k_main_clicks, [&](const Binding& b) { return b.control == row.button; })) {
             return false;
         }
     }
     return true;
 }
-static_assert(every_fixed_price_bound(), "a row of k_fixed_prices whose button is not on the main form or not bound");
+static_assert(every_fixed_price_bound(),
+              "a row of k_fixed_prices whose button is not on the main form or not bound");
 
 // The checkout window: the amount due in large type, the amount received
 // box, the received and change labels, and the button that ends the bill.
+// clang-format off
 constexpr std::array k_checkout_controls = {
     Control{.kind = Kind::button, .name = "按钮2", .left = 136, .top = 296, .width = 296, .height = 48,
             .text = "结束该账单", .tab_stop = true, .font = k_bold(35),
@@ -165,6 +168,7 @@ constexpr std::array k_checkout_controls = {
             .text = "计算中", .font = Font{"微软雅黑", 24, 700}, .text_color = k_white,
             .background = k_black, .word_wrap = true, .accessible_description = "应收金额与付款提示"},
 };
+// clang-format on
 
 constexpr std::array k_checkout_clicks = {
     Binding{"按钮1", settle_payment},

@@ -124,6 +124,7 @@ void AccessibilityTest::every_control_is_listed() {
     }
 }
 
+// clang-format off
 void AccessibilityTest::names_and_descriptions_data() {
     QTest::addColumn<int>("window");
     QTest::addColumn<QString>("control");
@@ -134,6 +135,7 @@ void AccessibilityTest::names_and_descriptions_data() {
             << static_cast<int>(e.window) << utf8(e.control) << utf8(e.name) << e.described;
     }
 }
+// clang-format on
 
 void AccessibilityTest::names_and_descriptions() {
     QFETCH(int, window);
@@ -151,6 +153,7 @@ void AccessibilityTest::names_and_descriptions() {
     }
 }
 
+// clang-format off
 void AccessibilityTest::written_captions_are_announced_data() {
     QTest::addColumn<int>("window");
     QTest::addColumn<QString>("control");
@@ -171,6 +174,7 @@ void AccessibilityTest::written_captions_are_announced_data() {
     // A box keeps its name whatever it holds; its content is its value.
     QTest::newRow("total box") << int(Window::main) << "编辑框3" << "5.6" << "目前金额总计" << 0;
 }
+// clang-format on
 
 void AccessibilityTest::written_captions_are_announced() {
     QFETCH(int, window);

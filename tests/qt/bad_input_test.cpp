@@ -20,6 +20,7 @@ private slots:
     void paste_then_enter_and_settle();
 };
 
+// clang-format off
 void BadInputTest::paste_then_enter_and_settle_data() {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("held");   // the box's text as the register logic reads it
@@ -34,6 +35,7 @@ void BadInputTest::paste_then_enter_and_settle_data() {
     QTest::newRow("yen sign") << QString::fromUtf8("\u00A58") << "?8" << "0" << "0";
     QTest::newRow("mixed full width") << "１２．５元" << "１２．５元" << "12.5" << "0";
 }
+// clang-format on
 
 void BadInputTest::paste_then_enter_and_settle() {
     QFETCH(QString, pasted);

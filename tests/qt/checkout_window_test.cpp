@@ -1,8 +1,8 @@
 // The checkout window through Qt's real input path: the modal wait, the
 // settlement labels, the end of a bill and close requests.
 
-#include <QLabel>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QWindow>
 #include <QtTest>

@@ -13,6 +13,7 @@ private slots:
     void answers();
 };
 
+// clang-format off
 void CommandLineTest::answers_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
@@ -40,6 +41,7 @@ void CommandLineTest::answers_data() {
     QTest::newRow("-session without ID") << QStringList{"-session"} << 2 << "" << "'-session'";
     QTest::newRow("wrong after help") << QStringList{"--help", "--bogus"} << 2 << "" << "'--bogus'";
 }
+// clang-format on
 
 void CommandLineTest::answers() {
     QFETCH(QStringList, args);

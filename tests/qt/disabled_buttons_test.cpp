@@ -17,6 +17,7 @@ private slots:
     void run_nothing_before_the_bill_starts();
 };
 
+// clang-format off
 void DisabledButtonsTest::run_nothing_before_the_bill_starts_data() {
     QTest::addColumn<QString>("button");
     for (int n = 2; n <= 13; ++n) {
@@ -24,6 +25,7 @@ void DisabledButtonsTest::run_nothing_before_the_bill_starts_data() {
         QTest::newRow(name.toUtf8().constData()) << name;
     }
 }
+// clang-format on
 
 void DisabledButtonsTest::run_nothing_before_the_bill_starts() {
     QFETCH(QString, button);

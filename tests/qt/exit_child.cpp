@@ -3,6 +3,8 @@
 // plays the scenario named by TALLARO_EXIT_SCENARIO and reports what it saw
 // on standard output.
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -12,18 +14,16 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 
 #include "app/fp_env.h"
+#include "app/gbk.h"
 #include "app/qt_shell.h"
 #include "app/startup.h"
 #include "core/bill_entry.h"
 #include "core/checkout.h"
-#include "app/gbk.h"
 #include "core/text.h"
 #include "tests/allocation_script.h"
 #include "tests/qt/harness.h"
@@ -121,7 +121,8 @@ void press_confirm_after_huge_paste(QtShell& shell, qsizetype length, rlim_t roo
     // paints the box again.
     main->control("按钮13")->setFocus();
     main->repaint();
-    std::printf("pasted: %lld\n", static_cast<long long>(qobject_cast<QLineEdit*>(main->control("编辑框2"))->text().size()));
+    std::printf("pasted: %lld\n",
+                static_cast<long long>(qobject_cast<QLineEdit*>(main->control("编辑框2"))->text().size()));
     std::fflush(stdout);
     const rlim_t limit = address_space_in_use() + room;
     const rlimit rl{limit, limit};

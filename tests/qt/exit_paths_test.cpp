@@ -34,6 +34,7 @@ static QProcess* run_child(QProcess& child, const QString& scenario, const QStri
     return &child;
 }
 
+// clang-format off
 void ExitPathsTest::ends_data() {
     QTest::addColumn<QString>("scenario");
     QTest::addColumn<int>("status");
@@ -61,6 +62,7 @@ void ExitPathsTest::ends_data() {
     QTest::newRow("end bill without checkout")
         << "end-bill-without-checkout" << 255 << box("指定窗口或窗口组件不存在或尚未载入");
 }
+// clang-format on
 
 void ExitPathsTest::ends() {
     QFETCH(QString, scenario);
@@ -94,7 +96,8 @@ void ExitPathsTest::says_so_without_a_display() {
 static std::pair<int, QString> bill_failing_at(std::size_t n) {
     QProcess child;
     run_child(child, QStringLiteral("bill-failing-at-%1").arg(n));
-    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit) return {-1000, "crashed or hung"};
+    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit)
+        return {-1000, "crashed or hung"};
     return {child.exitCode(), QString::fromUtf8(child.readAllStandardOutput())};
 }
 
@@ -112,7 +115,10 @@ void ExitPathsTest::every_failed_allocation_of_a_bill_is_fatal() {
         const auto [failed_status, failed_output] = bill_failing_at(n);
         const QString message = QStringLiteral("错误信息：分配 %1 字节内存失败!").arg(expected[n - 1]);
         QVERIFY2(failed_status == 255 && failed_output.contains(message),
-                 qPrintable(QStringLiteral("allocation %1: status %2, output %3").arg(n).arg(failed_status).arg(failed_output)));
+                 qPrintable(QStringLiteral("allocation %1: status %2, output %3")
+                                .arg(n)
+                                .arg(failed_status)
+                                .arg(failed_output)));
     }
 }
 
@@ -147,14 +153,16 @@ void ExitPathsTest::huge_paste_under_a_memory_limit() {
 void ExitPathsTest::no_gbk_converter_is_fatal() {
     QProcess child;
     run_child(child, QStringLiteral("start"),
-              {QStringLiteral("LD_PRELOAD=" TALLARO_NO_GBK_ICONV), QStringLiteral("ASAN_OPTIONS=verify_asan_link_order=0")});
+              {QStringLiteral("LD_PRELOAD=" TALLARO_NO_GBK_ICONV),
+               QStringLiteral("ASAN_OPTIONS=verify_asan_link_order=0")});
     QVERIFY(child.waitForFinished(30000));
     const QString output = QString::fromUtf8(child.readAllStandardOutput());
     QVERIFY2(child.exitStatus() == QProcess::NormalExit, qPrintable(output + child.readAllStandardError()));
-    QCOMPARE(output, QStringLiteral("title: 错误\n"
-                                    "text: 运行时出错!\\n\\n错误信息：no GBK converter: iconv cannot convert between "
-                                    "GBK and UTF-8 (the C library's gconv modules are missing)\\n\n"
-                                    "icon: error\n"));
+    QCOMPARE(output,
+             QStringLiteral("title: 错误\n"
+                            "text: 运行时出错!\\n\\n错误信息：no GBK converter: iconv cannot convert between "
+                            "GBK and UTF-8 (the C library's gconv modules are missing)\\n\n"
+                            "icon: error\n"));
     QCOMPARE(child.exitCode(), 255);
 }
 

@@ -59,6 +59,7 @@ void FontsTest::started_with_named_families() {
     QVERIFY(!font_file("微软雅黑").isEmpty());
 }
 
+// clang-format off
 void FontsTest::form_faces_data() {
     QTest::addColumn<QString>("face");
     QTest::addColumn<QString>("family");
@@ -67,6 +68,7 @@ void FontsTest::form_faces_data() {
     QTest::newRow("微软雅黑") << "微软雅黑" << "WenQuanYi Micro Hei" << false;
     QTest::newRow("default control font") << QApplication::font().family() << "WenQuanYi Micro Hei" << false;
 }
+// clang-format on
 
 void FontsTest::form_faces() {
     QFETCH(QString, face);

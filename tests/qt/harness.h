@@ -10,12 +10,12 @@
 #include <functional>
 #include <memory>
 
-#include "app/qt_shell.h"
 #include "app/gbk.h"
-#include "core/register_state.h"
+#include "app/qt_shell.h"
 #include "core/clock.h"
-#include "ui/form.h"
+#include "core/register_state.h"
 #include "tests/fixed_clock.h"
+#include "ui/form.h"
 
 namespace tallaro::support {
 

@@ -76,6 +76,7 @@ void HiDpiTest::initTestCase() {
 
 // One row per window (its outer size and place) and one per control (its
 // place and size in logical pixels, whatever the ratio).
+// clang-format off
 void HiDpiTest::places_data() {
     QTest::addColumn<int>("window");
     QTest::addColumn<int>("row");  // -1: the window itself
@@ -83,6 +84,7 @@ void HiDpiTest::places_data() {
     QTest::newRow("CheckoutWindow") << int(Window::checkout) << -1;
     support::add_control_rows();
 }
+// clang-format on
 
 void HiDpiTest::places() {
     QFETCH(int, window);
@@ -111,6 +113,7 @@ void HiDpiTest::places() {
     QCOMPARE(picture.size(), top->size() * ratio_);
 }
 
+// clang-format off
 void HiDpiTest::text_is_drawn_at_device_resolution_data() {
     QTest::addColumn<int>("window");
     QTest::addColumn<QString>("control");
@@ -119,6 +122,7 @@ void HiDpiTest::text_is_drawn_at_device_resolution_data() {
     QTest::newRow("sales log, 新宋体") << int(Window::main) << "编辑框1";
     QTest::newRow("summary, white on black") << int(Window::checkout) << "标签1";
 }
+// clang-format on
 
 // Glyphs are rasterised for the device, not drawn at logical size and scaled.
 void HiDpiTest::text_is_drawn_at_device_resolution() {

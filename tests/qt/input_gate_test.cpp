@@ -56,6 +56,7 @@ private slots:
     void context_menus_speak_chinese();
 };
 
+// clang-format off
 void InputGateTest::roads_data() {
     QTest::addColumn<int>("state");
     QTest::addColumn<int>("road");
@@ -104,6 +105,7 @@ void InputGateTest::roads_data() {
     row("minimised: drop", State::minimised, Road::drop, "编辑框2", "DND", 0, none, "5", "按钮2");
     row("minimised: press", State::minimised, Road::press, "编辑框2", "", 0, none, "5", "按钮2");
 }
+// clang-format on
 
 void InputGateTest::roads() {
     QFETCH(int, state);
@@ -185,7 +187,8 @@ void InputGateTest::roads() {
 
     if (s == State::fresh || s == State::started) {
         apply();
-        if (name == "编辑框1" || name == "编辑框3") QCOMPARE(h.text(Window::main, name), shown_text(h.control(Window::main, name)).toStdString());
+        if (name == "编辑框1" || name == "编辑框3")
+            QCOMPARE(h.text(Window::main, name), shown_text(h.control(Window::main, name)).toStdString());
         return;
     }
     h.with_checkout([&] {
@@ -218,7 +221,8 @@ void InputGateTest::blocked_window_reports_disabled() {
     };
     QVERIFY(!disabled("按钮3") && !disabled("编辑框2"));
     h.with_checkout([&] {
-        for (std::string_view name : {"按钮3", "编辑框2", "编辑框1", "按钮14"}) QVERIFY2(disabled(name), name.data());
+        for (std::string_view name : {"按钮3", "编辑框2", "编辑框1", "按钮14"})
+            QVERIFY2(disabled(name), name.data());
         h.window(Window::checkout)->windowHandle()->close();
     });
     QVERIFY(!disabled("按钮3") && !disabled("编辑框2"));

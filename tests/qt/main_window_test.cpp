@@ -46,9 +46,11 @@ private slots:
     void clicks_and_close_requests_until_retired();
 };
 
+// clang-format off
 void MainWindowTest::widget_tree_matches_form_data() {
     add_control_rows();
 }
+// clang-format on
 
 // Every control is built from its row: name, parent, place, text, state,
 // font and colours.
@@ -121,9 +123,8 @@ void MainWindowTest::window_size_and_place() {
         QCOMPARE(top->frameGeometry(), top->geometry());
         QCOMPARE(top->size(), QSize(form.width, form.height));
         QCOMPARE(top->minimumSize(), top->maximumSize());
-        QCOMPARE(top->client_area()->geometry(),
-                 QRect(ui::k_frame_width, ui::k_frame_width + ui::k_caption_height, form.client_width(),
-                       form.client_height()));
+        QCOMPARE(top->client_area()->geometry(), QRect(ui::k_frame_width, ui::k_frame_width + ui::k_caption_height,
+                                                       form.client_width(), form.client_height()));
         // Centred on the whole screen, halves truncated.
         const QRect screen = top->screen()->geometry();
         const QPoint centre(screen.x() + (screen.width() - form.width) / 2,
@@ -160,6 +161,7 @@ void MainWindowTest::window_size_and_place() {
     }
 }
 
+// clang-format off
 void MainWindowTest::earlier_controls_stack_above_data() {
     QTest::addColumn<int>("window");
     QTest::addColumn<QPoint>("at");  // in the window's client area
@@ -169,6 +171,7 @@ void MainWindowTest::earlier_controls_stack_above_data() {
     QTest::newRow("price button over the group box") << int(Window::main) << QPoint(570, 60) << "按钮4";
     QTest::newRow("received box over its caption") << int(Window::checkout) << QPoint(120, 226) << "编辑框1";
 }
+// clang-format on
 
 // Where controls overlap, the one listed earlier in the form is on top.
 void MainWindowTest::earlier_controls_stack_above() {
@@ -197,6 +200,7 @@ void MainWindowTest::visual_style_switch() {
     QCOMPARE(QApplication::style()->name(), first);
 }
 
+// clang-format off
 void MainWindowTest::tab_cycle_data() {
     QTest::addColumn<bool>("started");
     QTest::addColumn<QStringList>("cycle");
@@ -206,6 +210,7 @@ void MainWindowTest::tab_cycle_data() {
                                                    "按钮9", "按钮10", "按钮11", "按钮12", "编辑框2", "按钮13",
                                                    "按钮14", "编辑框3"};
 }
+// clang-format on
 
 // Tab runs in reverse form order among enabled tab stops and wraps; the
 // window opens with the focus on the first of the cycle.
@@ -242,6 +247,7 @@ void MainWindowTest::tab_cycle() {
     QCOMPARE(h.focused(Window::main), expected.first());  // arrows do not move the focus
 }
 
+// clang-format off
 void MainWindowTest::number_filter_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("pasted");
@@ -255,6 +261,7 @@ void MainWindowTest::number_filter_data() {
     QTest::newRow("paste keeps its first line") << "7" << "1\r\n2" << "" << "71";
     QTest::newRow("paste of a lone line feed") << "7" << "\n5" << "" << "7";
 }
+// clang-format on
 
 void MainWindowTest::number_filter() {
     QFETCH(QString, typed);

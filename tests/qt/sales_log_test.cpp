@@ -72,6 +72,7 @@ private slots:
 };
 
 // "{line}" stands for a run of digits exactly one line wide.
+// clang-format off
 void SalesLogTest::line_breaks_data() {
     QTest::addColumn<QString>("first");  // written before `text`, which extends it
     QTest::addColumn<QString>("text");
@@ -100,6 +101,7 @@ void SalesLogTest::line_breaks_data() {
                                     << QStringList{"当前时间", "第6件商品，金额 1 元", "第7件商品，金额 ",
                                                    "{line}", "1 元"};
 }
+// clang-format on
 
 void SalesLogTest::line_breaks() {
     QFETCH(QString, first);
@@ -155,7 +157,8 @@ void SalesLogTest::copy_gives_the_text() {
     h.click(Window::main, "编辑框2");
     h.key(Window::main, Qt::Key_V, Qt::ControlModifier);
     h.click(Window::main, "按钮13");
-    const QString log_text = "当前时间：2024年3月5日8时7分9秒\r\n初始化完成，开始收银：\r\n第1件商品，金额 " + price + " 元";
+    const QString log_text =
+        "当前时间：2024年3月5日8时7分9秒\r\n初始化完成，开始收银：\r\n第1件商品，金额 " + price + " 元";
     QCOMPARE(utf8(h.text(Window::main, "编辑框1")), log_text);
     SalesLog* log = sales_log(h);
     QVERIFY(log->document()->toPlainText().contains(QChar(SalesLog::k_mark)));
