@@ -205,18 +205,18 @@ void ordinary_entry(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(entry_with_widget)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::k_microsecond);
-BENCHMARK(entry_replacing_whole_text)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::k_microsecond);
-BENCHMARK(floor_copies)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::k_microsecond);
+BENCHMARK(entry_with_widget)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(entry_replacing_whole_text)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(floor_copies)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 // Qt's word-or-anywhere mode alone grows with the square of the run: 1024 KiB
 // would take minutes, so it is measured at 16, 64 and 256.
 BENCHMARK(entry_with_long_price)
     ->ArgsProduct({{64, 256, 1024}, {break_anywhere, sales_log_marks}})
     ->ArgsProduct({{16, 64, 256}, {word_or_anywhere_alone}})
-    ->Unit(benchmark::k_millisecond);
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ordinary_entry)
     ->ArgsProduct({{100000}, {break_anywhere, word_or_anywhere_alone, sales_log_marks}})
-    ->Unit(benchmark::k_microsecond);
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     bench::quiet_unsupported();
