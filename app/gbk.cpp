@@ -18,9 +18,9 @@ namespace {
 // conversion. Everything runs on one thread.
 class Converter {
 public:
-    // bound: the most bytes the output of n input bytes can take.
-    Converter(const char* to, const char* from, std::size_t (*bound)(std::size_t))
-        : cd_(iconv_open(to, from)), bound_(bound) {}
+    // output_bound: the most bytes the output of n input bytes can take.
+    Converter(const char* to, const char* from, std::size_t (*output_bound)(std::size_t))
+        : cd_(iconv_open(to, from)), bound_(output_bound) {}
     ~Converter() {
         if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
     }

@@ -212,10 +212,10 @@ void SalesLog::write(std::string& held, std::string_view gbk) {
 // written: without the marks.
 QMimeData* SalesLog::createMimeDataFromSelection() const {
     const std::unique_ptr<QMimeData> made(QPlainTextEdit::createMimeDataFromSelection());
-    auto* data = new QMimeData;
-    data->setText(without_marks(made->text()));
-    if (made->hasHtml()) data->setHtml(without_marks(made->html()));
-    return data;
+    auto* copy = new QMimeData;
+    copy->setText(without_marks(made->text()));
+    if (made->hasHtml()) copy->setHtml(without_marks(made->html()));
+    return copy;
 }
 
 void SalesLog::resizeEvent(QResizeEvent* e) {

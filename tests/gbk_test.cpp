@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
         CodecCase{"NulIsDropped", std::string("1\0" "2", 3), "12"},
         CodecCase{"BrokenUtf8", "a\xE5\xBD" "b\xFF", "a?b?"},
         CodecCase{"RightToLeftMark", "\xE2\x80\x8F" "7", "?7"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
 
 TEST(Gbk, RoundTripsWhatGbkHolds) {

@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"InfiniteStaysInfinite",
                   {{"=1e39", "1.#INF"}, {"按钮6", "1.#INF"}, {"=-1e400", "1.#QNAN"}},
                   0xFFC00000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Each fixed-price button on a fresh bill: the article line it appends, byte
 // for byte, and the total it leaves.
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FixedButtonCase{"Button10", "按钮10", "\r\n第1件商品，金额 50.0 元", "50", 0x42480000},
                       FixedButtonCase{"Button11", "按钮11", "\r\n第1件商品，金额 100.0 元", "100", 0x42C80000},
                       FixedButtonCase{"Button12", "按钮12", "\r\n第1件商品，金额 500.0 元", "500", 0x43FA0000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Register, CustomPriceIsLoggedAsTyped) {
     click("按钮1");
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
         SettleCase{"ExponentTotal", "1.23457e+007", "20000000", "实收金额 20000000 元人民币",
                    "找零金额 7.6543e+006 元人民币", 12345700.0f, 7654300.0f},
         SettleCase{"EmptyTotal", "", "10", "实收金额 10 元人民币", "找零金额 10 元人民币", 0.0f, 10.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Register, TenTenthsSettleAsExactlyOne) {
     click("按钮1");

@@ -94,11 +94,11 @@ void MainWindowTest::widget_tree_matches_form() {
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         QCOMPARE(e->text(), shown);
         QCOMPARE(e->isReadOnly(), c.input == ui::Input::read_only);
-    } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
-        QCOMPARE(e->toPlainText(), shown);
-        QVERIFY(e->isReadOnly());
-        QCOMPARE(e->viewport()->cursor().shape(), Qt::CrossCursor);
-        QCOMPARE(e->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    } else if (auto* log = qobject_cast<QPlainTextEdit*>(w)) {
+        QCOMPARE(log->toPlainText(), shown);
+        QVERIFY(log->isReadOnly());
+        QCOMPARE(log->viewport()->cursor().shape(), Qt::CrossCursor);
+        QCOMPARE(log->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
     if (c.kind == ui::Kind::edit_box) {
         QCOMPARE(w->palette().color(QPalette::Base), QColor(Qt::white));

@@ -173,7 +173,7 @@ void SalesLogTest::copy_gives_the_text() {
 
     // From the middle of the run's first line to the middle of its second.
     const QTextBlock entry = log->document()->lastBlock();
-    const int mark_at = entry.text().indexOf(QChar(SalesLog::k_mark));
+    const int mark_at = static_cast<int>(entry.text().indexOf(QChar(SalesLog::k_mark)));
     QVERIFY(mark_at > 0);
     QTextCursor part(entry);
     part.setPosition(entry.position() + mark_at - 5);
