@@ -37,12 +37,18 @@ inline constexpr std::array<FixedPrice, 10> k_fixed_prices = {{
 #undef TALLARO_ARTICLE
 #undef TALLARO_YUAN
 
+// The index of the fixed-price button's row, or k_fixed_prices.size() when
+// no row bears that name.
+constexpr std::size_t fixed_price_row(std::string_view button) {
+    std::size_t row = 0;
+    while (row < k_fixed_prices.size() && k_fixed_prices[row].button != button) ++row;
+    return row;
+}
+
 // The row of the fixed-price button of that name, or nullptr.
 constexpr const FixedPrice* find_fixed_price(std::string_view button) {
-    for (const FixedPrice& row : k_fixed_prices) {
-        if (row.button == button) return &row;
-    }
-    return nullptr;
+    const std::size_t row = fixed_price_row(button);
+    return row < k_fixed_prices.size() ? &k_fixed_prices[row] : nullptr;
 }
 
 void reset_register();

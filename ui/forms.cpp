@@ -105,9 +105,11 @@ struct ButtonName {
 // button's name; a button without a row does not build.
 template <ButtonName Button>
 void press_fixed_price() {
-    constexpr const FixedPrice* row = find_fixed_price(Button.view());
-    static_assert(row != nullptr, "a fixed-price button without a row in k_fixed_prices");
-    enter_fixed_price(*row);
+    // An index, not a pointer: a sanitizer build cannot compare an address
+    // with null while it compiles.
+    constexpr std::size_t row = fixed_price_row(Button.view());
+    static_assert(row < k_fixed_prices.size(), "a fixed-price button without a row in k_fixed_prices");
+    enter_fixed_price(k_fixed_prices[row]);
 }
 
 template <ButtonName Button>
