@@ -15,9 +15,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/fonts.h"
 #include "app/gbk.h"
-#include "app/qt_shell.h"
+#include "app/qt/fonts.h"
+#include "app/qt/qt_shell.h"
 #include "core/bill_entry.h"
 
 using namespace tallaro;

@@ -18,12 +18,12 @@
 #include <cstring>
 #include <memory>
 
-#include "app/fonts.h"
-#include "app/frame_window.h"
 #include "app/gbk.h"
-#include "app/gbk_qt.h"
-#include "app/qt_shell.h"
-#include "app/sales_log.h"
+#include "app/qt/fonts.h"
+#include "app/qt/frame_window.h"
+#include "app/qt/gbk_qt.h"
+#include "app/qt/qt_shell.h"
+#include "app/qt/sales_log.h"
 #include "bench/qt_bench.h"
 #include "core/bill_entry.h"
 #include "core/text.h"

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "app/startup.h"
+#include "app/qt/startup.h"
 #include "bench/qt_bench.h"
 
 int main(int argc, char** argv) {

@@ -21,7 +21,7 @@ foreach(png IN LISTS tallaro_icon_pngs)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tallaro.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 # One id names the desktop entry, the AppStream component and, through
-# setDesktopFileName() in app/desktop_identity.cpp, the running program.
+# setDesktopFileName() in app/qt/desktop_identity.cpp, the running program.
 set(tallaro_app_id io.github.tallaro.tallaro)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${tallaro_app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${tallaro_app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -50,7 +50,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/pa
 
 # The Debian package. Its library dependencies are read off the program by
 # dpkg-shlibdeps (package dpkg-dev); the fonts that prepare_fonts() in
-# app/fonts.cpp maps the forms' faces to are a dependency no library shows.
+# app/qt/fonts.cpp maps the forms' faces to are a dependency no library shows.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tallaro)
 set(CPACK_PACKAGE_VENDOR Tallaro)

@@ -1,7 +1,7 @@
 #include "core/bill_entry.h"
 #include "core/ext.h"
 
-#include "app/window_ops.h"
+#include "app/controls.h"
 #include "core/register_state.h"
 #include "core/text.h"
 #include "core/value_texts.h"
@@ -19,17 +19,13 @@ constexpr std::string_view k_custom_middle =
     "\xBC\xFE\xC9\xCC\xC6\xB7\xA3\xAC\xBD\xF0\xB6\xEE ";  // 件商品，金额 + space
 constexpr std::string_view k_custom_end = " \xD4\xAA";    // space + 元
 
-constexpr std::string_view k_sales_log = "编辑框1";
-constexpr std::string_view k_custom_price = "编辑框2";
-constexpr std::string_view k_total = "编辑框3";
-
 // The item number wraps as a 32-bit two's complement counter would.
 void advance_item_number() {
     register_state.item_number =
         static_cast<std::int32_t>(static_cast<std::uint32_t>(register_state.item_number) + 1u);
 }
 
-void show_running_total() { write_text(Window::main, k_total, float_to_text(register_state.running_total)); }
+void show_running_total() { write_text(main_window::total, float_to_text(register_state.running_total)); }
 
 }  // namespace
 
@@ -45,13 +41,12 @@ void start_bill() {
         const std::string stamp = date_time_to_text(current_date_time());
         line = join_texts({k_time_prefix, stamp, k_start_suffix});
     }
-    write_text(Window::main, k_sales_log, line);
+    write_text(main_window::sales_log, line);
     line = std::string();
-    set_disabled(Window::main, "按钮1", true);
-    for (std::string_view button : {"按钮2", "按钮3", "按钮4", "按钮5", "按钮6", "按钮7", "按钮8", "按钮9", "按钮10",
-                                    "按钮11", "按钮12", "按钮13"}) {
-        set_disabled(Window::main, button, false);
-    }
+    set_disabled(main_window::start_bill, true);
+    set_disabled(main_window::open_checkout, false);
+    for (const FixedPrice& row : k_fixed_prices) set_disabled(row.button, false);
+    set_disabled(main_window::enter_custom_price, false);
 }
 
 // Every text is released as soon as it has been joined: the log read back
@@ -61,10 +56,10 @@ void enter_fixed_price(const FixedPrice& row) {
     std::string log_after;
     {
         const std::string number = integer_to_text(register_state.item_number);
-        const std::string log = read_text(Window::main, k_sales_log);
+        const std::string log = read_text(main_window::sales_log);
         log_after = join_texts({log, k_line_start, number, row.label});
     }
-    write_text(Window::main, k_sales_log, log_after);
+    write_text(main_window::sales_log, log_after);
     log_after = std::string();
     advance_item_number();
     // The sum keeps a 64-bit significand and is rounded once, to 32 bits.
@@ -76,14 +71,14 @@ void enter_custom_price() {
     std::string log_after;
     {
         const std::string number = integer_to_text(register_state.item_number);
-        const std::string log = read_text(Window::main, k_sales_log);
-        const std::string price = read_text(Window::main, k_custom_price);
+        const std::string log = read_text(main_window::sales_log);
+        const std::string price = read_text(main_window::custom_price);
         log_after = join_texts({log, k_line_start, number, k_custom_middle, price, k_custom_end});
     }
-    write_text(Window::main, k_sales_log, log_after);
+    write_text(main_window::sales_log, log_after);
     log_after = std::string();
     advance_item_number();
-    const double value = text_to_number(read_text(Window::main, k_custom_price));
+    const double value = text_to_number(read_text(main_window::custom_price));
     // Unlike a fixed price, a typed price's sum passes through a double.
     register_state.running_total =
         static_cast<float>(static_cast<double>(Ext(register_state.running_total) + Ext(value)));

@@ -8,12 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "app/controls.h"
+
 namespace tallaro {
 
 // One fixed-price button: its price and the tail of the article line it logs
 // (GBK bytes, fixed at compile time).
 struct FixedPrice {
-    std::string_view button;  // control name, UTF-8
+    ControlAddress button;
     double price;
     std::string_view label;
 };
@@ -23,16 +25,16 @@ struct FixedPrice {
 #define TALLARO_ARTICLE "\xBC\xFE\xC9\xCC\xC6\xB7\xA3\xAC\xBD\xF0\xB6\xEE "  // 件商品，金额 + space
 #define TALLARO_YUAN " \xD4\xAA"                                             // space + 元
 inline constexpr std::array<FixedPrice, 10> k_fixed_prices = {{
-    {"按钮3", 0.1, TALLARO_ARTICLE "0.1" TALLARO_YUAN},
-    {"按钮4", 0.5, TALLARO_ARTICLE "0.5" TALLARO_YUAN},
-    {"按钮5", 1.0, TALLARO_ARTICLE "1.0" TALLARO_YUAN},
-    {"按钮6", 2.0, TALLARO_ARTICLE "2.0" TALLARO_YUAN},
-    {"按钮7", 5.0, TALLARO_ARTICLE "5.0" TALLARO_YUAN},
-    {"按钮8", 10.0, TALLARO_ARTICLE "10.0" TALLARO_YUAN},
-    {"按钮9", 20.0, TALLARO_ARTICLE "20.0" TALLARO_YUAN},
-    {"按钮10", 50.0, TALLARO_ARTICLE "50.0" TALLARO_YUAN},
-    {"按钮11", 100.0, TALLARO_ARTICLE "100.0" TALLARO_YUAN},
-    {"按钮12", 500.0, TALLARO_ARTICLE "500.0" TALLARO_YUAN},
+    {main_window::price_0_1, 0.1, TALLARO_ARTICLE "0.1" TALLARO_YUAN},
+    {main_window::price_0_5, 0.5, TALLARO_ARTICLE "0.5" TALLARO_YUAN},
+    {main_window::price_1, 1.0, TALLARO_ARTICLE "1.0" TALLARO_YUAN},
+    {main_window::price_2, 2.0, TALLARO_ARTICLE "2.0" TALLARO_YUAN},
+    {main_window::price_5, 5.0, TALLARO_ARTICLE "5.0" TALLARO_YUAN},
+    {main_window::price_10, 10.0, TALLARO_ARTICLE "10.0" TALLARO_YUAN},
+    {main_window::price_20, 20.0, TALLARO_ARTICLE "20.0" TALLARO_YUAN},
+    {main_window::price_50, 50.0, TALLARO_ARTICLE "50.0" TALLARO_YUAN},
+    {main_window::price_100, 100.0, TALLARO_ARTICLE "100.0" TALLARO_YUAN},
+    {main_window::price_500, 500.0, TALLARO_ARTICLE "500.0" TALLARO_YUAN},
 }};
 #undef TALLARO_ARTICLE
 #undef TALLARO_YUAN
@@ -41,7 +43,7 @@ inline constexpr std::array<FixedPrice, 10> k_fixed_prices = {{
 // no row bears that name.
 constexpr std::size_t fixed_price_row(std::string_view button) {
     std::size_t row = 0;
-    while (row < k_fixed_prices.size() && k_fixed_prices[row].button != button) ++row;
+    while (row < k_fixed_prices.size() && k_fixed_prices[row].button.name != button) ++row;
     return row;
 }
 

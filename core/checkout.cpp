@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/window_ops.h"
+#include "app/controls.h"
 #include "core/register_state.h"
 #include "core/text.h"
 #include "core/value_texts.h"
@@ -22,21 +22,18 @@ constexpr std::string_view k_received_head = "\xCA\xB5\xCA\xD5\xBD\xF0\xB6\xEE "
 constexpr std::string_view k_change_head = "\xD5\xD2\xC1\xE3\xBD\xF0\xB6\xEE ";    // 找零金额
 constexpr std::string_view k_yuan = " \xD4\xAA\xC8\xCB\xC3\xF1\xB1\xD2";           // space, 元人民币
 
-constexpr std::string_view k_total = "编辑框3";
-constexpr std::string_view k_received = "编辑框1";
-
-// 标签1 and 标签2 each get the total box's text between their head and tail.
-void show_total_between(std::string_view label, std::string_view head, std::string_view tail) {
+// The summary and the amount due each get the total box's text between their head and tail.
+void show_total_between(ControlAddress label, std::string_view head, std::string_view tail) {
     std::string s;
     {
         std::string c;
         {
-            const std::string t = read_text(Window::main, k_total);
+            const std::string t = read_text(main_window::total);
             c = text_to_text(t);
         }
         s = join_texts({head, c, tail});
     }
-    write_text(Window::checkout, label, s);
+    write_text(label, s);
 }
 
 }  // namespace
@@ -45,13 +42,13 @@ void open_checkout() { load_window(Window::checkout, true); }
 
 void show_amount_due() {
     set_visual_style(1);
-    show_total_between("标签1", k_summary_head, k_summary_tail);
-    show_total_between("标签2", k_due_head, k_yuan);
+    show_total_between(checkout_window::summary, k_summary_head, k_summary_tail);
+    show_total_between(checkout_window::amount_due, k_due_head, k_yuan);
 }
 
 void settle_payment() {
-    register_state.amount_due = static_cast<float>(text_to_number(read_text(Window::main, k_total)));
-    register_state.amount_received = static_cast<float>(text_to_number(read_text(Window::checkout, k_received)));
+    register_state.amount_due = static_cast<float>(text_to_number(read_text(main_window::total)));
+    register_state.amount_received = static_cast<float>(text_to_number(read_text(checkout_window::received)));
     const double difference =
         static_cast<double>(Ext(register_state.amount_received) - Ext(register_state.amount_due));
     register_state.change = static_cast<float>(text_to_number(difference));
@@ -60,17 +57,17 @@ void settle_payment() {
     {
         std::string c;
         {
-            const std::string r = read_text(Window::checkout, k_received);
+            const std::string r = read_text(checkout_window::received);
             c = text_to_text(r);
         }
         s = join_texts({k_received_head, c, k_yuan});
     }
-    write_text(Window::checkout, "标签3", s);
+    write_text(checkout_window::amount_received, s);
     {
         const std::string ct = float_to_text(register_state.change);
         s = join_texts({k_change_head, ct, k_yuan});
     }
-    write_text(Window::checkout, "标签5", s);
+    write_text(checkout_window::change, s);
 }
 
 void end_bill() {

@@ -29,12 +29,17 @@ FakeWindowOps::Control& FakeWindowOps::control(Window window, std::string_view n
 
 bool FakeWindowOps::load_window(Window window, bool modal, std::optional<Window> owner) {
     calls.push_back(std::string("load ") + window_name(window) + (modal ? " modal" : ""));
-    return lifecycle_.load(window, modal, owner);
+    return WindowShell::load_window(window, modal, owner);
 }
 
 void FakeWindowOps::destroy_window(Window window) {
     calls.push_back(std::string("destroy ") + window_name(window));
-    if (!lifecycle_.destroy(window)) fatal_error(gbk_from_utf8(k_control_not_loaded));
+    WindowShell::destroy_window(window);
+}
+
+int FakeWindowOps::set_visual_style(int style) {
+    calls.push_back("style " + std::to_string(style));
+    return WindowShell::set_visual_style(style);
 }
 
 bool FakeWindowOps::create(Window window, int) {
@@ -58,27 +63,21 @@ void FakeWindowOps::run_modal_wait(int wait) {
     if (!lifecycle_.wait_ended(wait)) ADD_FAILURE() << "the modal wait goes on after everything queued was taken";
 }
 
-std::string FakeWindowOps::read_text(Window window, std::string_view name) {
+bool FakeWindowOps::has_control(Window window, std::string_view name) const {
+    auto w = windows_.find(window);
+    return w != windows_.end() && w->second.count(name) != 0;
+}
+
+std::string FakeWindowOps::control_text(Window window, std::string_view name) {
     return copy_text(control(window, name).text);
 }
 
-void FakeWindowOps::write_text(Window window, std::string_view name, std::string_view text) {
+void FakeWindowOps::set_control_text(Window window, std::string_view name, std::string_view text) {
     control(window, name).text = std::string(text);
 }
 
-void FakeWindowOps::set_disabled(Window window, std::string_view name, bool disabled) {
+void FakeWindowOps::set_control_disabled(Window window, std::string_view name, bool disabled) {
     control(window, name).disabled = disabled;
-}
-
-int FakeWindowOps::set_visual_style(int style) {
-    calls.push_back("style " + std::to_string(style));
-    const bool was_on = visual_style != 0;
-    if (style >= 1 && style <= 3) {
-        visual_style = style;
-        return 1;
-    }
-    visual_style = 0;
-    return was_on ? 1 : 0;
 }
 
 void FakeWindowOps::end_program(int status) { throw ProgramEnded{status}; }
@@ -86,8 +85,8 @@ void FakeWindowOps::end_program(int status) { throw ProgramEnded{status}; }
 void FakeWindowOps::fatal_error(std::string_view message) { throw FatalError{std::string(message)}; }
 
 void FakeWindowOps::click(Window window, std::string_view name) {
-    if (control(window, name).disabled || !instance(window).enabled) return;
-    if (auto run = ui::click_binding(ui::form_of(window), name)) run();
+    if (control(window, name).disabled) return;
+    run_click(window, instance(window).id, name);
 }
 
 std::string FakeWindowOps::text(Window window, std::string_view name) {

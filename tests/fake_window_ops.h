@@ -1,19 +1,22 @@
 #pragma once
 // A table-backed stand-in for the widgets: each loaded window is a table of
-// control texts (GBK) and disabled flags built from its form. What happens to
-// the window instances (loads, the created operation, queued destructions,
-// modal blocking) is the program's own window lifecycle; drain() takes the
-// queued requests, where the program's event loop would. Every call is
+// control texts (GBK) and disabled flags built from its form. Everything
+// else is the program's own shared layer (app/window_shell.h): the window
+// lifecycle (loads, the created operation, queued destructions, modal
+// blocking), the fatal errors for what is not loaded, which clicks run and
+// the visual-style switch; drain() takes the queued requests, where the
+// program's event loop would. Loads, destructions and style switches are
 // recorded. end_program and fatal_error throw, so a test can catch them.
 
 #include <functional>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/window_lifecycle.h"
-#include "app/window_ops.h"
+#include "app/controls.h"
+#include "app/window_shell.h"
 #include "core/clock.h"
 #include "tests/fixed_clock.h"
 
@@ -26,7 +29,7 @@ struct FatalError {
     std::string message;  // GBK
 };
 
-class FakeWindowOps final : public WindowOps, private WindowHost {
+class FakeWindowOps final : public WindowShell {
 public:
     struct Control {
         std::string text;  // GBK
@@ -36,25 +39,28 @@ public:
     FakeWindowOps();   // installs itself
     ~FakeWindowOps();  // uninstalls
 
+    // Recorded, then carried out by the shared layer.
     bool load_window(Window window, bool modal, std::optional<Window> owner) override;
     void destroy_window(Window window) override;
-    std::string read_text(Window window, std::string_view control) override;
-    void write_text(Window window, std::string_view control, std::string_view text) override;
-    void set_disabled(Window window, std::string_view control, bool disabled) override;
     int set_visual_style(int style) override;
     [[noreturn]] void end_program(int status) override;
     [[noreturn]] void fatal_error(std::string_view message) override;
 
     // Takes the queued requests, oldest first.
     void drain() { lifecycle_.drain(); }
-    // Runs the click binding of a control, as the shell would for an enabled button.
+    // A click on the current instance's control, as a mouse click on a
+    // button that is not disabled reaches the shell.
     void click(Window window, std::string_view control);
+    void click(ControlAddress c) { click(c.window, c.name); }
+    // Raises the hold count, as a window being made or the error box does.
+    void hold() { ++hold_; }
 
-    bool loaded(Window window) const { return lifecycle_.loaded(window); }
     const WindowLifecycle::Instance& instance(Window window);
     // The GBK text of a control, as UTF-8 for readable assertions.
     std::string text(Window window, std::string_view control);
     bool disabled(Window window, std::string_view control);
+    std::string text(ControlAddress c) { return text(c.window, c.name); }
+    bool disabled(ControlAddress c) { return disabled(c.window, c.name); }
 
     // What runs while a modal load waits; what it queued is taken after it,
     // and a wait that has not ended by then fails the test. When unset the
@@ -62,8 +68,7 @@ public:
     // to drive.
     std::function<void()> modal_wait;
 
-    std::vector<std::string> calls;  // "load main", "destroy checkout", …
-    int visual_style = 0;
+    std::vector<std::string> calls;  // "load main", "destroy checkout", "style 1" …
 
 private:
     using Controls = std::map<std::string, Control, std::less<>>;
@@ -81,9 +86,17 @@ private:
     void post_drain() override {}
     void quit(int status) override { throw ProgramEnded{status}; }
 
+    // WindowShell: a control is a row of the window's table.
+    bool has_control(Window window, std::string_view control) const override;
+    std::string control_text(Window window, std::string_view control) override;
+    void set_control_text(Window window, std::string_view control, std::string_view text) override;
+    void set_control_disabled(Window window, std::string_view control, bool disabled) override;
+    void apply_visual_style(int) override {}
+    // Leaves it to the test, as the program would end in its box.
+    [[noreturn]] void memory_exhausted() override { throw std::bad_alloc(); }
+
     Control& control(Window window, std::string_view name);
 
-    WindowLifecycle lifecycle_{*this};
     std::map<Window, Controls> windows_;
 };
 

@@ -42,7 +42,7 @@ TEST(PricePad, EachRowPairsItsButtonCaptionPriceAndLine) {
         const PadRow& want = k_pad[i];
         const FixedPrice& row = k_fixed_prices[i];
         SCOPED_TRACE(std::string(want.button));
-        EXPECT_EQ(row.button, want.button) << "row " << i;
+        EXPECT_EQ(row.button.name, want.button) << "row " << i;
         EXPECT_EQ(row.price, want.price);
         EXPECT_EQ(utf8_from_gbk(row.label), "件商品，金额 " + std::string(want.amount) + " 元");
         EXPECT_EQ(find_fixed_price(want.button), &row);

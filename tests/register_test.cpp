@@ -54,7 +54,7 @@ protected:
 TEST_F(Register, FreshMainWindowHasRunResetBeforeLoadReturns) {
     EXPECT_EQ(register_state.item_number, 1);
     EXPECT_EQ(register_state.running_total, 0.0f);
-    EXPECT_EQ(ops.visual_style, 1);
+    EXPECT_EQ(ops.visual_style(), 1);
     EXPECT_EQ(log(), "请点击下方开始收银，然后进行操作");
     EXPECT_EQ(total(), "");
     EXPECT_FALSE(ops.disabled(k_main, "按钮1"));

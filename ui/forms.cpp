@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/controls.h"
 #include "core/bill_entry.h"
 #include "core/checkout.h"
 
@@ -92,52 +93,45 @@ constexpr std::array k_main_controls = {
 };
 // clang-format on
 
-// A control name as a template argument, so that each fixed-price button has
-// a click operation of its own.
-template <std::size_t N>
-struct ButtonName {
-    char bytes[N]{};
-    consteval ButtonName(const char (&name)[N]) { std::copy_n(name, N, bytes); }
-    constexpr std::string_view view() const { return {bytes, N - 1}; }
-};
-
 // A fixed-price button's click enters the row of k_fixed_prices that bears the
-// button's name; a button without a row does not build.
-template <ButtonName Button>
+// button's address; a button without a row does not build.
+template <const ControlAddress& Button>
 void press_fixed_price() {
     // An index, not a pointer: a sanitizer build cannot compare an address
     // with null while it compiles.
-    constexpr std::size_t row = fixed_price_row(Button.view());
+    constexpr std::size_t row = fixed_price_row(Button.name);
     static_assert(row < k_fixed_prices.size(), "a fixed-price button without a row in k_fixed_prices");
     enter_fixed_price(k_fixed_prices[row]);
 }
 
-template <ButtonName Button>
-constexpr Binding fixed_price_click{Button.view(), press_fixed_price<Button>};
+template <const ControlAddress& Button>
+constexpr Binding fixed_price_click{Button.name, press_fixed_price<Button>};
 
 constexpr std::array k_main_clicks = {
-    Binding{"按钮1", start_bill},
-    Binding{"按钮2", open_checkout},
-    fixed_price_click<"按钮3">,
-    fixed_price_click<"按钮4">,
-    fixed_price_click<"按钮5">,
-    fixed_price_click<"按钮6">,
-    fixed_price_click<"按钮7">,
-    fixed_price_click<"按钮8">,
-    fixed_price_click<"按钮9">,
-    fixed_price_click<"按钮10">,
-    fixed_price_click<"按钮11">,
-    fixed_price_click<"按钮12">,
-    Binding{"按钮13", enter_custom_price},
-    Binding{"按钮14", exit_program},
+    Binding{main_window::start_bill.name, start_bill},
+    Binding{main_window::open_checkout.name, open_checkout},
+    fixed_price_click<main_window::price_0_1>,
+    fixed_price_click<main_window::price_0_5>,
+    fixed_price_click<main_window::price_1>,
+    fixed_price_click<main_window::price_2>,
+    fixed_price_click<main_window::price_5>,
+    fixed_price_click<main_window::price_10>,
+    fixed_price_click<main_window::price_20>,
+    fixed_price_click<main_window::price_50>,
+    fixed_price_click<main_window::price_100>,
+    fixed_price_click<main_window::price_500>,
+    Binding{main_window::enter_custom_price.name, enter_custom_price},
+    Binding{main_window::exit.name, exit_program},
 };
 
 // Every row of the price pad is a button of this form, its click bound.
 constexpr bool every_fixed_price_bound() {
     for (const FixedPrice& row : k_fixed_prices) {
         if (std::ranges::none_of(k_main_controls,
-                                 [&](const Control& c) { return c.kind == Kind::button && c.name == row.button; }) ||
-            std::ranges::none_of(k_main_clicks, [&](const Binding& b) { return b.control == row.button; })) {
+                                 [&](const Control& c) {
+                                     return c.kind == Kind::button && c.name == row.button.name;
+                                 }) ||
+            std::ranges::none_of(k_main_clicks, [&](const Binding& b) { return b.control == row.button.name; })) {
             return false;
         }
     }
@@ -173,9 +167,22 @@ constexpr std::array k_checkout_controls = {
 // clang-format on
 
 constexpr std::array k_checkout_clicks = {
-    Binding{"按钮1", settle_payment},
-    Binding{"按钮2", end_bill},
+    Binding{checkout_window::settle.name, settle_payment},
+    Binding{checkout_window::end_bill.name, end_bill},
 };
+
+// Every named control address stands in the form of its window.
+constexpr bool every_address_on_its_form() {
+    for (const ControlAddress& address : k_control_addresses) {
+        const auto on_form = [&](const Control& c) { return c.name == address.name; };
+        if (address.window == Window::main ? std::ranges::none_of(k_main_controls, on_form)
+                                           : std::ranges::none_of(k_checkout_controls, on_form)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(every_address_on_its_form(), "a control address whose name its window's form lacks");
 
 const Form k_main_form{
     .window = Window::main,

@@ -11,8 +11,8 @@
 #include <QtTest>
 #include <vector>
 
-#include "app/frame_window.h"
 #include "app/gbk.h"
+#include "app/qt/frame_window.h"
 #include "tests/qt/harness.h"
 #include "ui/form.h"
 

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "app/fonts.h"
+#include "app/qt/fonts.h"
 #include "tests/qt/harness.h"
 
 using namespace tallaro;

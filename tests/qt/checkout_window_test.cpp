@@ -7,7 +7,7 @@
 #include <QWindow>
 #include <QtTest>
 
-#include "app/fonts.h"
+#include "app/qt/fonts.h"
 #include "tests/qt/harness.h"
 
 using namespace tallaro;

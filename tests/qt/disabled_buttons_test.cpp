@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "app/fonts.h"
+#include "app/qt/fonts.h"
 #include "tests/qt/harness.h"
 
 using namespace tallaro;

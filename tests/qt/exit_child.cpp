@@ -20,8 +20,8 @@
 
 #include "app/fp_env.h"
 #include "app/gbk.h"
-#include "app/qt_shell.h"
-#include "app/startup.h"
+#include "app/qt/qt_shell.h"
+#include "app/qt/startup.h"
 #include "core/bill_entry.h"
 #include "core/checkout.h"
 #include "core/text.h"

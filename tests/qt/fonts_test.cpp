@@ -13,7 +13,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include "app/fonts.h"
+#include "app/qt/fonts.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "app/gbk.h"
-#include "app/qt_shell.h"
+#include "app/qt/qt_shell.h"
 #include "core/clock.h"
 #include "core/register_state.h"
 #include "tests/fixed_clock.h"

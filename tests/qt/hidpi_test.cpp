@@ -14,8 +14,8 @@
 #include <array>
 #include <memory>
 
-#include "app/fonts.h"
-#include "app/frame_window.h"
+#include "app/qt/fonts.h"
+#include "app/qt/frame_window.h"
 #include "tests/qt/harness.h"
 #include "ui/form.h"
 

@@ -14,7 +14,7 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
-#include "app/fonts.h"
+#include "app/qt/fonts.h"
 #include "tests/qt/harness.h"
 
 using namespace tallaro;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/fonts.h"
+#include "app/qt/fonts.h"
 #include "tests/qt/harness.h"
 #include "ui/form.h"
 

@@ -10,8 +10,8 @@
 #include <QTextLayout>
 #include <QtTest>
 
-#include "app/fonts.h"
-#include "app/sales_log.h"
+#include "app/qt/fonts.h"
+#include "app/qt/sales_log.h"
 #include "tests/qt/harness.h"
 
 using namespace tallaro;

@@ -1,4 +1,4 @@
-#include "app/qt_shell.h"
+#include "app/qt/qt_shell.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/accessible_controls.h"
-#include "app/fatal_error.h"
 #include "app/gbk.h"
-#include "app/memory_exhaustion.h"
-#include "app/translations.h"
-#include "app/x11.h"
+#include "app/qt/accessible_controls.h"
+#include "app/qt/fatal_error.h"
+#include "app/qt/memory_exhaustion.h"
+#include "app/qt/translations.h"
+#include "app/qt/x11.h"
 #include "core/text.h"
 #include "ui/form.h"
 
@@ -46,27 +46,6 @@ FormWindow* QtShell::window(Window w) const {
     return it == widgets_.end() ? nullptr : it->second.data();
 }
 
-FormWindow& QtShell::loaded_widget(Window window, std::string_view message) {
-    FormWindow* w = lifecycle_.loaded(window) ? this->window(window) : nullptr;
-    if (!w) fatal_error(gbk_from_utf8(message));
-    return *w;
-}
-
-FormWindow& QtShell::widget_with(Window window, std::string_view control) {
-    FormWindow& w = loaded_widget(window, k_window_not_loaded);
-    if (!w.has_control(control)) fatal_error(gbk_from_utf8(k_control_not_loaded));
-    return w;
-}
-
-bool QtShell::load_window(Window window, bool modal, std::optional<Window> owner) {
-    return lifecycle_.load(window, modal, owner);
-}
-
-void QtShell::destroy_window(Window window) {
-    loaded_widget(window, k_control_not_loaded);
-    lifecycle_.destroy(window);
-}
-
 bool QtShell::create(Window window, int id) {
     ++hold_;
     FormWindow* widget = nullptr;
@@ -79,7 +58,7 @@ bool QtShell::create(Window window, int id) {
     --hold_;
     connect(widget, &FormWindow::clicked, this,
             [this, window, id](const std::string& control) { clicked(window, id, control); });
-    connect(widget, &FormWindow::close_requested, this, [this, window, id] { close_requested(window, id); });
+    connect(widget, &FormWindow::close_requested, this, [this, window, id] { request_close(window, id); });
     widgets_[window] = widget;
     return true;
 }
@@ -166,55 +145,46 @@ void QtShell::bury(Window window) {
     FormWindow* widget = node.mapped();
     widget->retire();
     graveyard_.emplace_back(widget);
-    if (dispatching_ == 0) QCoreApplication::postEvent(this, new QEvent(k_flush_event));
+    if (running_clicks() == 0) QCoreApplication::postEvent(this, new QEvent(k_flush_event));
 }
 
 void QtShell::flush_graveyard() {
     // A window is deleted only when no click of it is still on the stack.
-    if (dispatching_ != 0) return;
+    if (running_clicks() != 0) return;
     std::vector<QPointer<FormWindow>> dead;
     dead.swap(graveyard_);
     for (auto& w : dead) delete w.data();
 }
 
 void QtShell::clicked(Window window, int id, std::string_view control) {
-    if (hold_ > 0) return;
-    if (!lifecycle_.takes_input(window, id)) return;
-    void (*operation)() = ui::click_binding(this->window(window)->form(), control);
-    if (!operation) return;
-    ++dispatching_;
-    run_operation(operation);
-    --dispatching_;
-    if (dispatching_ == 0 && !graveyard_.empty()) QCoreApplication::postEvent(this, new QEvent(k_flush_event));
+    if (run_click(window, id, control) && running_clicks() == 0 && !graveyard_.empty()) {
+        QCoreApplication::postEvent(this, new QEvent(k_flush_event));
+    }
 }
 
-void QtShell::close_requested(Window window, int id) {
-    // While the error box is up (or the program is ending) a close request
-    // runs nothing: losing the last window would end the box's wait.
-    if (hold_ > 0) return;
-    // A window that a modal window has disabled ignores close requests: losing
-    // it would leave the checkout window's operations without their window.
-    lifecycle_.close(window, id);
+bool QtShell::has_control(Window window, std::string_view control) const {
+    const FormWindow* w = this->window(window);
+    return w && w->has_control(control);
 }
 
-std::string QtShell::read_text(Window window, std::string_view control) {
-    const FormWindow& w = widget_with(window, control);
+std::string QtShell::control_text(Window window, std::string_view control) {
+    const FormWindow& w = *this->window(window);
     // The log is copied once, straight from the bytes kept beside it.
     if (const std::string* held = w.held_text(control)) return copy_text(*held);
     return copy_text(w.read_text(control));
 }
 
-void QtShell::write_text(Window window, std::string_view control, std::string_view text) {
-    widget_with(window, control).write_text(control, text);
+void QtShell::set_control_text(Window window, std::string_view control, std::string_view text) {
+    this->window(window)->write_text(control, text);
 }
 
-void QtShell::set_disabled(Window window, std::string_view control, bool disabled) {
-    FormWindow& w = loaded_widget(window, k_control_not_loaded);
-    if (!w.has_control(control)) fatal_error(gbk_from_utf8(k_control_not_loaded));
-    w.set_disabled(control, disabled);
+void QtShell::set_control_disabled(Window window, std::string_view control, bool disabled) {
+    this->window(window)->set_disabled(control, disabled);
 }
 
-int QtShell::set_visual_style(int style) { return styles_.set(style); }
+void QtShell::apply_visual_style(int style) { styles_.apply(style); }
+
+void QtShell::memory_exhausted() { tallaro::memory_exhausted(); }
 
 void QtShell::end_program(int status) {
     ++hold_;
@@ -228,22 +198,8 @@ void QtShell::fatal_error(std::string_view message) noexcept {
     show_fatal_error(message);
 }
 
-// Runs a bound operation. Running out of memory is the fatal error wherever
-// it happens: a std::bad_alloc that no step turned into it is turned here.
-void QtShell::run_operation(void (*operation)()) {
-    bool exhausted = false;
-    try {
-        operation();
-    } catch (const std::bad_alloc&) {
-        exhausted = true;  // what the operation held is released by now
-    }
-    if (exhausted) memory_exhausted();
-}
-
 int QtShell::run() {
-    if (!load_window(Window::main, false, std::nullopt)) fatal_error(gbk_from_utf8(k_start_window_failed));
-    lifecycle_.loop_started();
-    if (lifecycle_.empty()) return 0;
+    if (!load_start_window()) return 0;
     return QApplication::exec();
 }
 

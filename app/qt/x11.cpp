@@ -1,4 +1,4 @@
-#include "app/x11.h"
+#include "app/qt/x11.h"
 
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>

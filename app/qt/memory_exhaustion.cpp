@@ -1,4 +1,4 @@
-#include "app/memory_exhaustion.h"
+#include "app/qt/memory_exhaustion.h"
 
 #include <sys/mman.h>
 #include <QCoreApplication>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/gbk_qt.h"
+#include "app/qt/gbk_qt.h"
 #include "core/text.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

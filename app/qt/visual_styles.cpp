@@ -1,4 +1,4 @@
-#include "app/visual_styles.h"
+#include "app/qt/visual_styles.h"
 
 #include <QApplication>
 #include <QProxyStyle>
@@ -36,19 +36,12 @@ QStyle* make_style(int style) {
 VisualStyles::VisualStyles()
     : default_style_(QApplication::style() ? QApplication::style()->name() : QStringLiteral("Fusion")) {}
 
-int VisualStyles::set(int style) {
+void VisualStyles::apply(int style) {
     if (style >= 1 && style <= 3) {
-        // Switching the same style off and on again changes nothing on screen.
-        if (style_ != style) {
-            QApplication::setStyle(make_style(style));
-            style_ = style;
-        }
-        return 1;
+        QApplication::setStyle(make_style(style));
+    } else {
+        QApplication::setStyle(default_style_);
     }
-    const bool was_on = style_ != 0;
-    if (was_on) QApplication::setStyle(default_style_);
-    style_ = 0;
-    return was_on ? 1 : 0;
 }
 
 }  // namespace tallaro

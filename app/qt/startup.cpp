@@ -1,14 +1,14 @@
-#include "app/startup.h"
+#include "app/qt/startup.h"
 
 #include <cstdio>
 
-#include "app/application.h"
 #include "app/command_line.h"
-#include "app/desktop_identity.h"
-#include "app/fonts.h"
 #include "app/fp_env.h"
-#include "app/platform.h"
-#include "app/qt_shell.h"
+#include "app/qt/application.h"
+#include "app/qt/desktop_identity.h"
+#include "app/qt/fonts.h"
+#include "app/qt/platform.h"
+#include "app/qt/qt_shell.h"
 
 namespace tallaro {
 

@@ -1,4 +1,4 @@
-#include "app/platform.h"
+#include "app/qt/platform.h"
 
 #include <QFileInfo>
 #include <QLibraryInfo>

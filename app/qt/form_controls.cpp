@@ -1,4 +1,4 @@
-#include "app/form_controls.h"
+#include "app/qt/form_controls.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,9 +13,9 @@
 #include <limits>
 
 #include "app/gbk.h"
-#include "app/gbk_qt.h"
-#include "app/outline.h"
-#include "app/sales_log.h"
+#include "app/qt/gbk_qt.h"
+#include "app/qt/outline.h"
+#include "app/qt/sales_log.h"
 
 namespace tallaro {
 

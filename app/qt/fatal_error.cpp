@@ -1,4 +1,4 @@
-#include "app/fatal_error.h"
+#include "app/qt/fatal_error.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "app/gbk.h"
-#include "app/gbk_qt.h"
+#include "app/qt/gbk_qt.h"
 
 namespace tallaro {
 

@@ -1,4 +1,4 @@
-#include "app/accessible_controls.h"
+#include "app/qt/accessible_controls.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -11,8 +11,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "app/frame_window.h"
-#include "app/input_gate.h"
+#include "app/qt/frame_window.h"
+#include "app/qt/input_gate.h"
 #include "ui/form.h"
 
 namespace tallaro {

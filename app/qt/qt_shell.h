@@ -17,27 +17,20 @@
 #include <utility>
 #include <vector>
 
-#include "app/frame_window.h"
-#include "app/input_gate.h"
-#include "app/visual_styles.h"
-#include "app/window_lifecycle.h"
-#include "app/window_ops.h"
+#include "app/qt/frame_window.h"
+#include "app/qt/input_gate.h"
+#include "app/qt/visual_styles.h"
+#include "app/window_shell.h"
 
 class QEventLoop;
 
 namespace tallaro {
 
-class QtShell final : public QObject, public WindowOps, private WindowHost {
+class QtShell final : public QObject, public WindowShell {
 public:
     QtShell();  // installs itself as the window operations
     ~QtShell() override;
 
-    bool load_window(Window window, bool modal, std::optional<Window> owner) override;
-    void destroy_window(Window window) override;
-    std::string read_text(Window window, std::string_view control) override;
-    void write_text(Window window, std::string_view control, std::string_view text) override;
-    void set_disabled(Window window, std::string_view control, bool disabled) override;
-    int set_visual_style(int style) override;
     [[noreturn]] void end_program(int status) override;
     // Cannot throw: whatever fails while the box is made ends the process
     // with the same status, the message on standard error.
@@ -49,8 +42,6 @@ public:
 
     // The widget of a loaded window, or nullptr (for tests and tools).
     FormWindow* window(Window w) const;
-    bool loaded(Window w) const { return lifecycle_.loaded(w); }
-    int hold_count() const { return hold_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,23 +61,24 @@ private:
     void post_drain() override;
     void quit(int status) override;
 
-    FormWindow& loaded_widget(Window window, std::string_view message);
-    FormWindow& widget_with(Window window, std::string_view control);
+    // WindowShell
+    bool has_control(Window window, std::string_view control) const override;
+    std::string control_text(Window window, std::string_view control) override;
+    void set_control_text(Window window, std::string_view control, std::string_view text) override;
+    void set_control_disabled(Window window, std::string_view control, bool disabled) override;
+    void apply_visual_style(int style) override;
+    [[noreturn]] void memory_exhausted() override;
+
     // The window whose widget holds this one.
     std::optional<Window> window_of(const QWidget* widget) const;
     // Restores, raises and activates the current modal window.
     void bring_modal_forward();
-    void close_requested(Window window, int id);
     void clicked(Window window, int id, std::string_view control);
-    void run_operation(void (*operation)());
     void flush_graveyard();
 
-    WindowLifecycle lifecycle_{*this};
     std::map<Window, QPointer<FormWindow>> widgets_;  // of the loaded instances
     std::vector<QPointer<FormWindow>> graveyard_;
     std::vector<std::pair<int, QEventLoop*>> waits_;  // modal waits, innermost last
-    int hold_ = 0;
-    int dispatching_ = 0;  // clicks whose operation is still running
     bool drain_posted_ = false;
     VisualStyles styles_;
     InputGate gate_{[this] { bring_modal_forward(); }};

@@ -7,6 +7,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "app/character_length.h"
 #include "app/window_ops.h"
 #include "core/text.h"
 
@@ -84,23 +85,6 @@ private:
     iconv_t cd_;
     std::size_t (*bound_)(std::size_t);
 };
-
-// Length of the UTF-8 sequence that starts `s`, at least 1 and at most what
-// is left; an invalid lead or continuation byte counts alone.
-std::size_t utf8_length(std::string_view s) {
-    const unsigned char c = static_cast<unsigned char>(s[0]);
-    std::size_t n = c < 0x80 ? 1 : c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 1;
-    if (c >= 0xF5) n = 1;
-    for (std::size_t i = 1; i < n; ++i) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return i;
-    }
-    return n;
-}
-
-// A byte of 0x80 or more takes the next byte with it, when there is one.
-std::size_t gbk_length(std::string_view s) {
-    return static_cast<unsigned char>(s[0]) >= 0x80 && s.size() >= 2 ? 2 : 1;
-}
 
 // Every UTF-8 character takes at least as many bytes as its GBK form or
 // its "?"; a GBK character of two bytes takes at most three in UTF-8.

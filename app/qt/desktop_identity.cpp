@@ -1,4 +1,4 @@
-#include "app/desktop_identity.h"
+#include "app/qt/desktop_identity.h"
 
 #include <QtGui/qguiapplication_platform.h>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/sales_log.h"
+#include "app/qt/sales_log.h"
 
 #include <QFontMetricsF>
 #include <QMimeData>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/gbk_qt.h"
+#include "app/qt/gbk_qt.h"
 
 namespace tallaro {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/form_controls.h"
+#include "app/qt/form_controls.h"
 #include "ui/form.h"
 
 namespace tallaro {

@@ -1,9 +1,9 @@
-#include "app/application.h"
+#include "app/qt/application.h"
 
 #include <new>
 
-#include "app/input_gate.h"
-#include "app/memory_exhaustion.h"
+#include "app/qt/input_gate.h"
+#include "app/qt/memory_exhaustion.h"
 
 namespace tallaro {
 

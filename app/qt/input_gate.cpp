@@ -1,4 +1,4 @@
-#include "app/input_gate.h"
+#include "app/qt/input_gate.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "app/frame_window.h"
+#include "app/qt/frame_window.h"
 #include "ui/form.h"
 
 namespace tallaro {

@@ -1,12 +1,12 @@
-#include "app/frame_window.h"
+#include "app/qt/frame_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPainter>
 #include <QScreen>
 
-#include "app/outline.h"
-#include "app/x11.h"
+#include "app/qt/outline.h"
+#include "app/qt/x11.h"
 
 namespace tallaro {
 

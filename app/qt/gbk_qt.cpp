@@ -1,4 +1,4 @@
-#include "app/gbk_qt.h"
+#include "app/qt/gbk_qt.h"
 
 #include <new>
 
