@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the Debian package with dpkg-buildpackage from a copy of the tracked
+# files of the source tree (as they are in the working tree), without its
+# tests (nocheck: the test command has run them), and keeps what the build
+# made in OUT_DIR: the .deb files, the .changes and .buildinfo, and the build
+# log (build.log, what dpkg-buildpackage printed). The copy is
+# OUT_DIR/SUBDIR/tallaro, so that dpkg-buildpackage writes its results into
+# OUT_DIR/SUBDIR. With ARCH it cross-builds (-a ARCH, profile cross).
+# It builds under umask 022, TZ=UTC and LC_ALL=C.UTF-8 unless BUILD_UMASK,
+# BUILD_TZ or BUILD_LC_ALL say otherwise (reproducible-package.sh varies
+# them).
+# Usage: build-package.sh SOURCE_DIR OUT_DIR [ARCH [SUBDIR]]
+set -uo pipefail
+src=$(realpath "$1")
+out=$2
+arch=${3:-}
+sub=${4:-src}
+[ -n "$arch" ] || arch=$(dpkg --print-architecture)
+umask "${BUILD_UMASK:-022}"
+export TZ=${BUILD_TZ:-UTC} LC_ALL=${BUILD_LC_ALL:-C.UTF-8}
+rm -rf "$out" && mkdir -p "$out/$sub/tallaro" || exit 1
+out=$(realpath "$out")
+copy=$out/$sub/tallaro
+(cd "$src" && git ls-files -z --cached | xargs -0 tar -cf - --no-recursion) | tar -xf - -C "$copy" || exit 1
+
+profiles=nocheck
+cross=()
+if [ "$arch" != "$(dpkg --print-architecture)" ]; then
+    profiles=cross,nocheck
+    cross=(-a "$arch")
+fi
+echo "dpkg-buildpackage -us -uc -b ${cross[*]} -P$profiles -Jauto in $copy"
+if ! (cd "$copy" && DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" \
+        dpkg-buildpackage -us -uc -b "${cross[@]}" -P"$profiles" -Jauto) >"$out/build.log" 2>&1; then
+    tail -n 60 "$out/build.log"
+    echo "FAIL dpkg-buildpackage"
+    exit 1
+fi
+mv "$out/$sub"/*.deb "$out/$sub"/*.ddeb "$out/$sub"/*.changes "$out/$sub"/*.buildinfo "$out"/ 2>/dev/null
+ls "$out"/*.deb >/dev/null 2>&1 || { echo "FAIL no .deb"; exit 1; }
+rm -rf "${out:?}/$sub"
+(cd "$out" && ls -1 ./*.deb ./*.ddeb ./*.changes 2>/dev/null)
