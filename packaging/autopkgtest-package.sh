@@ -2,7 +2,8 @@
 # Runs the package's autopkgtest (debian/tests) on this machine (the null
 # virt server): autopkgtest installs the package that build-package.sh made,
 # with what the tests depend on, and runs them. A package that was not
-# installed before is removed afterwards.
+# installed before is removed afterwards. Other installs on the machine take
+# the same lock (TALLARO_APT_LOCK), so that no two apt runs meet.
 # Exits 77 (skipped) without autopkgtest or without root (installing needs
 # it).
 # Usage: autopkgtest-package.sh SOURCE_DIR PACKAGE_DIR
@@ -19,4 +20,5 @@ trap 'rm -rf "$out"; [ "$installed" -gt 0 ] || dpkg --purge tallaro >/dev/null 2
 # The tests come from the tracked files alone, not from build folders.
 mkdir -p "$out/src"
 (cd "$src" && git ls-files -z --cached | xargs -0 tar -cf - --no-recursion) | tar -xf - -C "$out/src" || exit 1
-autopkgtest --output-dir "$out/results" "${debs[0]}" "$out/src" -- null
+flock "${TALLARO_APT_LOCK:-/tmp/tallaro-apt.lock}" \
+    autopkgtest --output-dir "$out/results" "${debs[0]}" "$out/src" -- null

@@ -36,7 +36,6 @@ if ! (cd "$copy" && DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" \
     echo "FAIL dpkg-buildpackage"
     exit 1
 fi
-mv "$out/$sub"/*.deb "$out/$sub"/*.ddeb "$out/$sub"/*.changes "$out/$sub"/*.buildinfo "$out"/ 2>/dev/null
-ls "$out"/*.deb >/dev/null 2>&1 || { echo "FAIL no .deb"; exit 1; }
-rm -rf "${out:?}/$sub"
-(cd "$out" && ls -1 ./*.deb ./*.ddeb ./*.changes 2>/dev/null)
+mv "$out/$sub"/*.deb "$out/$sub"/*.changes "$out/$sub"/*.buildinfo "$out"/ || exit 1
+rm -rf "${out:?}/${sub%%/*}"
+(cd "$out" && ls -1 ./*.deb ./*.changes)

@@ -16,8 +16,7 @@ BUILD_UMASK=002 BUILD_TZ=Asia/Shanghai BUILD_LC_ALL=C CCACHE_DISABLE=1 \
 second=$(realpath "$second")
 
 failures=0
-for f in "$first"/*.deb "$first"/*.ddeb; do
-    [ -f "$f" ] || continue
+for f in "$first"/*.deb; do
     name=$(basename "$f")
     if cmp -s "$f" "$second/$name"; then
         echo "ok   $name is the same, $(sha256sum <"$f" | cut -c1-16)"

@@ -4,6 +4,10 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#ifndef TALLARO_QT5_TRANSLATIONS_DIR
+#define TALLARO_QT5_TRANSLATIONS_DIR ""
+#endif
+
 namespace tallaro {
 
 bool install_translations() {
@@ -11,8 +15,8 @@ bool install_translations() {
     if (installed) return true;
     auto* translator = new QTranslator(QCoreApplication::instance());
     for (const QString& dir :
-         {QLibraryInfo::path(QLibraryInfo::TranslationsPath), QStringLiteral("/usr/share/qt5/translations")}) {
-        if (translator->load(QStringLiteral("qtbase_zh_CN"), dir)) {
+         {QLibraryInfo::path(QLibraryInfo::TranslationsPath), QStringLiteral(TALLARO_QT5_TRANSLATIONS_DIR)}) {
+        if (!dir.isEmpty() && translator->load(QStringLiteral("qtbase_zh_CN"), dir)) {
             QCoreApplication::installTranslator(translator);
             installed = true;
             return true;
