@@ -51,7 +51,7 @@ depends_on() { grep -qx "$1" <<<"$depends"; }
 check "depends on fonts-wqy-microhei" depends_on fonts-wqy-microhei
 check "depends on libqt6widgets6" depends_on libqt6widgets6
 # Qt's own texts in Chinese (install_translations()).
-check "depends on qttranslations5-l10n" depends_on qttranslations5-l10n
+check "depends on qt6-translations-l10n" depends_on qt6-translations-l10n
 check "package name" test "$(dpkg-deb -f "$deb" Package)" == tallaro
 check "architecture $architecture" test "$(dpkg-deb -f "$deb" Architecture)" == "$architecture"
 check "file name" grep -qx "tallaro_.*_$architecture\.deb" <<<"$(basename "$deb")"

@@ -4,26 +4,19 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#ifndef TALLARO_QT5_TRANSLATIONS_DIR
-#define TALLARO_QT5_TRANSLATIONS_DIR ""
-#endif
-
 namespace tallaro {
 
 bool install_translations() {
     static bool installed = false;
     if (installed) return true;
     auto* translator = new QTranslator(QCoreApplication::instance());
-    for (const QString& dir :
-         {QLibraryInfo::path(QLibraryInfo::TranslationsPath), QStringLiteral(TALLARO_QT5_TRANSLATIONS_DIR)}) {
-        if (!dir.isEmpty() && translator->load(QStringLiteral("qtbase_zh_CN"), dir)) {
-            QCoreApplication::installTranslator(translator);
-            installed = true;
-            return true;
-        }
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
     }
-    delete translator;
-    return false;
+    QCoreApplication::installTranslator(translator);
+    installed = true;
+    return true;
 }
 
 }  // namespace tallaro

@@ -1,5 +1,5 @@
-// Qt's own texts in Simplified Chinese: the catalogue is found (through Qt,
-// or the folder set at build time) and translates what Qt's widgets show.
+// Qt's own texts in Simplified Chinese: the catalogue is found where Qt says
+// its catalogues are, and translates what Qt's widgets show.
 
 #include <QCoreApplication>
 #include <QtTest>
