@@ -18,6 +18,11 @@ sub=${4:-src}
 [ -n "$arch" ] || arch=$(dpkg --print-architecture)
 umask "${BUILD_UMASK:-022}"
 export TZ=${BUILD_TZ:-UTC} LC_ALL=${BUILD_LC_ALL:-C.UTF-8}
+# Compiled as Debian's builders compile, without ccache: ccache's base
+# folder turns the source paths into relative ones, which changes the
+# debugging information (and so the build ID) with the folder.
+unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER
+export CCACHE_DISABLE=1
 rm -rf "$out" && mkdir -p "$out/$sub/tallaro" || exit 1
 out=$(realpath "$out")
 copy=$out/$sub/tallaro

@@ -3,15 +3,15 @@
 # same bytes as the package in PACKAGE_DIR (the first build, made under
 # umask 022, TZ=UTC and LC_ALL=C.UTF-8). The second build differs in what a
 # reproducible build must not depend on: the folder it is built in (name and
-# depth), the time of building, the umask, the time zone and the locale; it
-# compiles everything afresh (no ccache), so that no object of the first
-# build is reused. Both take SOURCE_DATE_EPOCH from debian/changelog.
+# depth), the time of building, the umask, the time zone and the locale;
+# both compile everything afresh (no ccache). Both take SOURCE_DATE_EPOCH
+# from debian/changelog.
 # Usage: reproducible-package.sh SOURCE_DIR PACKAGE_DIR SECOND_DIR
 set -uo pipefail
 src=$1
 first=$(realpath "$2")
 second=$3
-BUILD_UMASK=002 BUILD_TZ=Asia/Shanghai BUILD_LC_ALL=C CCACHE_DISABLE=1 \
+BUILD_UMASK=002 BUILD_TZ=Asia/Shanghai BUILD_LC_ALL=C \
     bash "$(dirname "$0")/build-package.sh" "$src" "$second" "" "second-build/deeper" || exit 1
 second=$(realpath "$second")
 
