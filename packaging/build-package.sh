@@ -2,8 +2,9 @@
 # Builds the Debian package with dpkg-buildpackage from a copy of the tracked
 # files of the source tree (as they are in the working tree), without its
 # tests (nocheck: the test command has run them), and keeps what the build
-# made in OUT_DIR: the .deb files, the .changes and .buildinfo, and the build
-# log (build.log, what dpkg-buildpackage printed). The copy is
+# made in OUT_DIR: the .deb files, the .changes and .buildinfo, the build
+# log (build.log, what dpkg-buildpackage printed), and the source package
+# (.dsc and .tar.xz, from dpkg-source). The copy is
 # OUT_DIR/SUBDIR/tallaro, so that dpkg-buildpackage writes its results into
 # OUT_DIR/SUBDIR. With ARCH it cross-builds (-a ARCH, profile cross).
 # It builds under umask 022, TZ=UTC and LC_ALL=C.UTF-8 unless BUILD_UMASK,
@@ -42,5 +43,7 @@ if ! (cd "$copy" && DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" \
     exit 1
 fi
 mv "$out/$sub"/*.deb "$out/$sub"/*.changes "$out/$sub"/*.buildinfo "$out"/ || exit 1
+# The source package too, for lintian's checks of debian/ itself.
+(cd "$out" && dpkg-source -b "$copy") >>"$out/build.log" 2>&1 || { echo "FAIL dpkg-source -b"; exit 1; }
 rm -rf "${out:?}/${sub%%/*}"
 (cd "$out" && ls -1 ./*.deb ./*.changes)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Holds the package that build-package.sh made to Debian's own checks:
-# lintian on the .changes down to its informational and pedantic tags
-# (hardening and unstripped sections among them; debian/ overrides a tag only
-# with its reason), blhc on dpkg-buildpackage's own log (the flags of
+# lintian on the .changes and the source package down to its informational
+# and pedantic tags (hardening and unstripped sections, the files of debian/
+# among them; debian/ overrides a tag only with its reason), blhc on dpkg-buildpackage's own log (the flags of
 # dpkg-buildflags on every compile and link line), the AppStream validator
 # on the installed metainfo, desktop-file-validate on the desktop entry, and
 # man on the manual page.
@@ -32,8 +32,8 @@ check() {  # check NAME COMMAND...: passes when COMMAND succeeds and prints noth
 changes=$(ls "$dir"/tallaro_*.changes 2>/dev/null | head -n 1)
 debs=("$dir"/tallaro_*.deb)
 deb=${debs[0]}
-[ -f "$deb" ] && [ -f "$changes" ] && [ -f "$dir/build.log" ] ||
-    { echo "FAIL no package, .changes or build log in $dir"; exit 1; }
+[ -f "$deb" ] && [ -f "$changes" ] && [ -f "$dir/build.log" ] && compgen -G "$dir/tallaro_*.dsc" >/dev/null ||
+    { echo "FAIL no package, .changes, source package or build log in $dir"; exit 1; }
 echo "package: $(basename "$changes")"
 dpkg-deb -x "$deb" "$out/root"
 usr=$out/root/usr
@@ -43,7 +43,7 @@ app_id=io.github.tallaro.tallaro
 # are listed (with their reasons in debian/) but pass.
 lint() {
     local said
-    said=$(lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$changes" 2>&1 |
+    said=$(lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$changes" "$dir"/tallaro_*.dsc 2>&1 |
            grep -v '^running with root privileges')
     [ -z "$said" ] || { echo "$said"; return 1; }
 }
