@@ -35,6 +35,10 @@ if [ "$arch" != "$(dpkg --print-architecture)" ]; then
     profiles=cross,nocheck
     cross=(-a "$arch")
 fi
+# The source package first, from the tracked files alone, for lintian's
+# checks of debian/ itself.
+(cd "$out/$sub" && dpkg-source -b tallaro) >"$out/source.log" 2>&1 ||
+    { cat "$out/source.log"; echo "FAIL dpkg-source -b"; exit 1; }
 echo "dpkg-buildpackage -us -uc -b ${cross[*]} -P$profiles -Jauto in $copy"
 if ! (cd "$copy" && DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" \
         dpkg-buildpackage -us -uc -b "${cross[@]}" -P"$profiles" -Jauto) >"$out/build.log" 2>&1; then
@@ -42,8 +46,6 @@ if ! (cd "$copy" && DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" \
     echo "FAIL dpkg-buildpackage"
     exit 1
 fi
-mv "$out/$sub"/*.deb "$out/$sub"/*.changes "$out/$sub"/*.buildinfo "$out"/ || exit 1
-# The source package too, for lintian's checks of debian/ itself.
-(cd "$out" && dpkg-source -b "$copy") >>"$out/build.log" 2>&1 || { echo "FAIL dpkg-source -b"; exit 1; }
+mv "$out/$sub"/*.deb "$out/$sub"/*.changes "$out/$sub"/*.buildinfo "$out/$sub"/*.dsc "$out/$sub"/*.tar.xz "$out"/ || exit 1
 rm -rf "${out:?}/${sub%%/*}"
 (cd "$out" && ls -1 ./*.deb ./*.changes)
