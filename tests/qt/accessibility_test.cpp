@@ -38,7 +38,7 @@ struct Expected {
 constexpr Expected k_expected[] = {
     {Window::main, "编辑框3", "目前金额总计", true},
     {Window::main, "标签3", "目前金额总计", false},
-    {Window::main, "按钮14", "使用结束 退出程序", false},
+    {Window::main, "按钮14", "使用结束 退出程序", true},
     {Window::main, "标签2",
      "程序版本：Beta2017.2\n最新版本：Beta2017.2\nBUG反馈：bugs@tallaro.example\n"
      "已知BUG：商品数量较多的时候，滚动条不会自动向下滚动",
