@@ -13,7 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "app/qt/atspi_text_insert.h"
+#include "app/qt/atspi_bridge.h"
 #include "app/qt/frame_window.h"
 #include "app/qt/input_gate.h"
 #include "app/qt/sales_log.h"
@@ -293,7 +293,7 @@ void install_accessible_controls() {
     if (installed) return;
     installed = true;
     QAccessible::installFactory(make_interface);
-    install_atspi_text_insert();
+    install_atspi_bridge();
 }
 
 }  // namespace tallaro

@@ -1,4 +1,6 @@
 #pragma once
+// What the program adds to Qt's AT-SPI bridge.
+//
 // Text that an accessibility tool inserts over AT-SPI reaches the edit boxes
 // as the tool sent it. Qt's bridge pads the text of an InsertText call out to
 // the call's length with memory that nothing wrote (a length counted in
@@ -11,6 +13,10 @@
 namespace tallaro {
 
 // Call once the application object exists.
-void install_atspi_text_insert();
+void install_atspi_bridge();
+
+// Returns once everything sent on the accessibility bus so far has left the
+// program, answers to tools included: the process may end right after.
+void flush_atspi_bus();
 
 }  // namespace tallaro

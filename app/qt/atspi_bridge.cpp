@@ -1,4 +1,4 @@
-#include "app/qt/atspi_text_insert.h"
+#include "app/qt/atspi_bridge.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -81,7 +81,7 @@ public:
 
 }  // namespace
 
-void install_atspi_text_insert() {
+void install_atspi_bridge() {
     static Activation activation;
     QAccessible::installActivationObserver(&activation);
     if (QAccessible::isActive()) wrap_bridge();
