@@ -260,33 +260,6 @@ QMimeData* SalesLog::createMimeDataFromSelection() const {
     return copy;
 }
 
-// Qt selects the word under the pointer, and a mark ends a word: the
-// selection goes on over the marks to the ends of the run.
-void SalesLog::mouseDoubleClickEvent(QMouseEvent* e) {
-    QPlainTextEdit::mouseDoubleClickEvent(e);
-    QTextCursor c = textCursor();
-    if (!c.hasSelection()) return;
-    const QTextDocument* doc = document();
-    int start = c.selectionStart();
-    int end = c.selectionEnd();
-    QTextCursor word(document());
-    // A mark never starts a run: a piece of the run stands before it.
-    while (start >= 2 && doc->characterAt(start - 1) == QChar(k_mark)) {
-        word.setPosition(start - 2);
-        word.movePosition(QTextCursor::StartOfWord);
-        start = word.position();
-    }
-    while (doc->characterAt(end) == QChar(k_mark)) {
-        word.setPosition(end + 1);
-        word.movePosition(QTextCursor::EndOfWord);
-        end = std::max(word.position(), end + 1);
-    }
-    if (start == c.selectionStart() && end == c.selectionEnd()) return;
-    c.setPosition(start);
-    c.setPosition(end, QTextCursor::KeepAnchor);
-    setTextCursor(c);
-}
-
 void SalesLog::resizeEvent(QResizeEvent* e) {
     // Before the document is laid out at the new width.
     if (line_width() != marked_width_) remark();

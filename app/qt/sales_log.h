@@ -5,9 +5,10 @@
 // the length of such a run, so the box puts invisible break marks into the
 // runs that need them, where Qt's mode would break them, and keeps them out
 // of everything that leaves the box: copies, drags, and the text, offsets,
-// caret and selection that accessibility tools read. A double click selects
-// a whole run across its marks. It also holds the writer that appends only
-// what extends the text shown.
+// caret and selection that accessibility tools read. A mark is a format
+// character, which Qt's word selection passes over: a double click selects a
+// whole run. It also holds the writer that appends only what extends the
+// text shown.
 
 #include <QPlainTextEdit>
 #include <QString>
@@ -43,7 +44,6 @@ public:
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
 
