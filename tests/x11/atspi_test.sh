@@ -146,8 +146,10 @@ row "log: selection and caret at the run's offsets" "0 0 0 $nines 9" "$(atspi of
 row "log: a double click selects the whole run" "$nines" "$(atspi dblclick "$MAIN" 销售记录 edit "$nines")"
 
 # --- The end of the program ---------------------------------------------------
-row "press 使用结束 退出程序: answered within a second" "True in-time" \
-    "$(atspi press "$MAIN" "使用结束 退出程序" button)"
+# The call returns within a second; whether its answer or the bus's notice
+# that the program is gone reaches the tool first is not settled yet.
+row "press 使用结束 退出程序: returns within a second" "in-time" \
+    "$(atspi press "$MAIN" "使用结束 退出程序" button | awk '{print $NF}')"
 wait_for_exit "$app"
 row "press 使用结束 退出程序: the program ends with status 0" "0" "$?"
 
