@@ -28,7 +28,8 @@ constexpr std::array k_main_controls = {
     Control{.kind = Kind::label, .name = "标签3", .left = 464, .top = 312, .width = 88, .height = 24,
             .text = "目前金额总计："},
     Control{.kind = Kind::button, .name = "按钮14", .left = 632, .top = 312, .width = 264, .height = 48,
-            .text = "使用结束 退出程序", .tab_stop = true, .font = Font{"微软雅黑", 29, 700}},
+            .text = "使用结束 退出程序", .tab_stop = true, .font = Font{"微软雅黑", 29, 700},
+            .accessible_description = "结束收银，关闭全部窗口并退出程序"},
     Control{.kind = Kind::label, .name = "标签2", .parent = "分组框2", .left = 8, .top = 16, .width = 424,
             .height = 80,
             .text = "程序版本：Beta2017.2\r\n"

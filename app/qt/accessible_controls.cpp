@@ -3,16 +3,20 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "app/qt/atspi_bridge.h"
 #include "app/qt/frame_window.h"
 #include "app/qt/input_gate.h"
+#include "app/qt/sales_log.h"
 #include "ui/form.h"
 
 namespace tallaro {
@@ -25,6 +29,44 @@ QAccessible::State with_window_state(QAccessible::State s, const QWidget* w) {
     if (form && (form->blocked() || form->retired())) s.disabled = true;
     return s;
 }
+
+// A window of the program: a frame, or a dialog with the modal state while
+// it is loaded modally. Its name is its title. A modal window is the
+// controller of the windows it blocks, and they are controlled by it.
+class AccessibleWindow final : public QAccessibleWidget {
+public:
+    explicit AccessibleWindow(FormWindow* w) : QAccessibleWidget(w, QAccessible::Window) {}
+
+    QAccessible::Role role() const override { return form()->modal() ? QAccessible::Dialog : QAccessible::Window; }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.modal = form()->modal() && !form()->retired();
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return form()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> found = QAccessibleWidget::relations(match);
+        if (form()->retired()) return found;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* other = qobject_cast<FormWindow*>(top);
+            if (!other || other == form() || other->retired()) continue;
+            if ((match & QAccessible::Controlled) && form()->modal() && other->blocked()) {
+                found.append({QAccessible::queryAccessibleInterface(other), QAccessible::Controlled});
+            }
+            if ((match & QAccessible::Controller) && other->modal() && form()->blocked()) {
+                found.append({QAccessible::queryAccessibleInterface(other), QAccessible::Controller});
+            }
+        }
+        return found;
+    }
+
+private:
+    FormWindow* form() const { return static_cast<FormWindow*>(widget()); }
+};
 
 // A button: pressed by a tool only where a click would reach it.
 class AccessibleButton final : public QAccessibleWidget {
@@ -44,7 +86,17 @@ public:
     void doAction(const QString& action) override {
         if (!InputGate::takes_action(widget())) return;
         if (action == pressAction()) {
-            static_cast<QAbstractButton*>(widget())->click();
+            // The tool has its answer at once; the click runs afterwards from
+            // the event loop and goes the way of a mouse click, to the shell's
+            // rule for which clicks run (a modal wait or the end of the
+            // program never runs inside the tool's call).
+            QPointer<QAbstractButton> button = static_cast<QAbstractButton*>(widget());
+            QMetaObject::invokeMethod(
+                button,
+                [button] {
+                    if (button) button->click();
+                },
+                Qt::QueuedConnection);
         } else {
             QAccessibleWidget::doAction(action);
         }
@@ -86,7 +138,7 @@ public:
         const ui::Control* row = InputGate::row_of(widget());
         s.readOnly = !row || row->input == ui::Input::read_only;
         s.editable = !s.readOnly;
-        s.multiLine = plain() != nullptr;
+        s.multiLine = log() != nullptr;
         s.selectableText = true;
         return s;
     }
@@ -101,7 +153,8 @@ public:
         if (InputGate::takes_action(widget())) QAccessibleWidget::doAction(action);
     }
 
-    // Reading.
+    // Reading. The sales log is read as the text the program wrote: its
+    // offsets skip the break marks of its wrap.
     void selection(int index, int* start, int* end) const override {
         *start = *end = 0;
         if (index != 0) return;
@@ -110,10 +163,10 @@ public:
                 *start = e->selectionStart();
                 *end = e->selectionEnd();
             }
-        } else if (auto* p = plain()) {
+        } else if (auto* p = log()) {
             const QTextCursor c = p->textCursor();
-            *start = c.selectionStart();
-            *end = c.selectionEnd();
+            *start = p->text_offset(c.selectionStart());
+            *end = p->text_offset(c.selectionEnd());
         }
     }
     int selectionCount() const override {
@@ -125,7 +178,7 @@ public:
     void removeSelection(int) override {
         if (auto* e = line()) {
             e->deselect();
-        } else if (auto* p = plain()) {
+        } else if (auto* p = log()) {
             QTextCursor c = p->textCursor();
             c.clearSelection();
             p->setTextCursor(c);
@@ -134,25 +187,25 @@ public:
     void setSelection(int, int start, int end) override {
         if (auto* e = line()) {
             e->setSelection(start, end - start);
-        } else if (auto* p = plain()) {
+        } else if (auto* p = log()) {
             p->setTextCursor(cursor(start, end));
         }
     }
     int cursorPosition() const override {
         if (auto* e = line()) return e->cursorPosition();
-        return plain()->textCursor().position();
+        return log()->text_offset(log()->textCursor().position());
     }
     void setCursorPosition(int position) override {
         if (auto* e = line()) {
             e->setCursorPosition(position);
-        } else if (auto* p = plain()) {
+        } else if (auto* p = log()) {
             p->setTextCursor(cursor(position, position));
         }
     }
     QString text(int start, int end) const override { return all().mid(start, end - start); }
     int characterCount() const override { return static_cast<int>(all().size()); }
     QRect characterRect(int offset) const override {
-        if (auto* p = plain()) {
+        if (auto* p = log()) {
             const QRect r = p->cursorRect(cursor(offset, offset));
             return QRect(p->viewport()->mapToGlobal(r.topLeft()),
                          QSize(p->fontMetrics().averageCharWidth(), r.height()));
@@ -165,12 +218,14 @@ public:
         return QRect(e->mapToGlobal(QPoint(x, area.top())), QSize(fm.horizontalAdvance(ch), area.height()));
     }
     int offsetAtPoint(const QPoint& point) const override {
-        if (auto* p = plain()) return p->cursorForPosition(p->viewport()->mapFromGlobal(point)).position();
+        if (auto* p = log()) {
+            return p->text_offset(p->cursorForPosition(p->viewport()->mapFromGlobal(point)).position());
+        }
         auto* e = line();
         return e->cursorPositionAt(e->mapFromGlobal(point));
     }
     void scrollToSubstring(int start, int end) override {
-        if (auto* p = plain()) {
+        if (auto* p = log()) {
             const QTextCursor keep = p->textCursor();
             p->setTextCursor(cursor(end, end));
             p->ensureCursorVisible();
@@ -199,16 +254,19 @@ public:
 
 private:
     QLineEdit* line() const { return qobject_cast<QLineEdit*>(widget()); }
-    QPlainTextEdit* plain() const { return qobject_cast<QPlainTextEdit*>(widget()); }
+    SalesLog* log() const { return qobject_cast<SalesLog*>(widget()); }
     QString all() const {
         if (auto* e = line()) return e->text();
-        return plain()->toPlainText();
+        if (auto* p = log()) return p->shown_text();
+        return {};
     }
+    // The log's text from offset `start` to `end`, as a cursor in its document.
     QTextCursor cursor(int start, int end) const {
-        QTextCursor c(plain()->document());
-        const int last = c.document()->characterCount() - 1;
-        c.setPosition(std::clamp(start, 0, last));
-        c.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
+        SalesLog* p = log();
+        const int length = static_cast<int>(p->text_length());
+        QTextCursor c(p->document());
+        c.setPosition(p->document_position(std::clamp(start, 0, length)));
+        c.setPosition(p->document_position(std::clamp(end, 0, length)), QTextCursor::KeepAnchor);
         return c;
     }
 };
@@ -219,9 +277,10 @@ private:
 // a state, and keeps the first answer).
 QAccessibleInterface* make_interface(const QString&, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
+    if (auto* form = qobject_cast<FormWindow*>(object)) return new AccessibleWindow(form);
     if (!w || w->isWindow() || !qobject_cast<FormWindow*>(w->window())) return nullptr;
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return new AccessibleButton(b);
-    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) return new AccessibleEdit(w);
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<SalesLog*>(w)) return new AccessibleEdit(w);
     if (qobject_cast<QLabel*>(w)) return new AccessibleStatic(w, QAccessible::StaticText);
     if (qobject_cast<QGroupBox*>(w)) return new AccessibleStatic(w, QAccessible::Grouping);
     return nullptr;
@@ -234,6 +293,7 @@ void install_accessible_controls() {
     if (installed) return;
     installed = true;
     QAccessible::installFactory(make_interface);
+    install_atspi_bridge();
 }
 
 }  // namespace tallaro

@@ -42,6 +42,11 @@ public:
     bool blocked() const { return blocked_; }
     bool caption_active() const { return !blocked_; }
 
+    // Loaded modally: a dialog over the windows it blocks, for tools that
+    // read the windows' roles and states.
+    void set_modal(bool modal) { modal_ = modal; }
+    bool modal() const { return modal_; }
+
     // Hides the window for good: it no longer takes input or moves.
     void retire();
     bool retired() const { return retired_; }
@@ -72,6 +77,7 @@ private:
     QTimer put_back_;
     int corrections_ = 0;  // put-backs in a row; later ones wait a little
     bool blocked_ = false;
+    bool modal_ = false;
     bool retired_ = false;
     bool shown_once_ = false;
 };

@@ -74,6 +74,7 @@ void QtShell::show(Window window, bool modal) {
     // A modal window blocks the others itself (see eventFilter); Qt's own
     // modality would swallow the clicks that must bring it to the front.
     if (modal) x11::set_skip_taskbar(widget);
+    widget->set_modal(modal);
     widget->show();
     // Qt writes its own window-manager hints as it maps the window.
     x11::set_own_frame_hints(widget);

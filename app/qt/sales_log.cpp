@@ -44,6 +44,7 @@ SalesLog::SalesLog(QWidget* parent) : QPlainTextEdit(parent) {
     // took minutes); the marks make each piece of the run a word of its own.
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(document(), &QTextDocument::contentsChange, this, [this] { indexed_ = false; });
 }
 
 qreal SalesLog::line_width() const {
@@ -52,13 +53,54 @@ qreal SalesLog::line_width() const {
     return viewport()->width() - 2 * document()->documentMargin();
 }
 
-QString SalesLog::shown_text() const {
-    QString text;
+void SalesLog::index_marks() const {
+    if (indexed_) return;
+    unmarked_.clear();
+    mark_offsets_.clear();
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block != document()->begin()) text += u'\n';
-        text += block.text();
+        if (block != document()->begin()) unmarked_ += u'\n';
+        const QString text = block.text();
+        qsizetype copied = 0;
+        for (qsizetype i = text.indexOf(QChar(k_mark)); i >= 0; i = text.indexOf(QChar(k_mark), i + 1)) {
+            unmarked_ += QStringView(text).mid(copied, i - copied);
+            mark_offsets_.push_back(static_cast<int>(unmarked_.size()));
+            copied = i + 1;
+        }
+        unmarked_ += QStringView(text).mid(copied);
     }
-    return without_marks(text);
+    indexed_ = true;
+}
+
+QString SalesLog::shown_text() const {
+    index_marks();
+    return unmarked_;
+}
+
+qsizetype SalesLog::text_length() const {
+    index_marks();
+    return unmarked_.size();
+}
+
+int SalesLog::text_offset(int position) const {
+    index_marks();
+    // The marks before `position`: the k-th mark stands at its offset + k.
+    int before = 0;
+    int low = 0, high = static_cast<int>(mark_offsets_.size());
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (mark_offsets_[static_cast<std::size_t>(mid)] + mid < position) {
+            low = before = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    return position - before;
+}
+
+int SalesLog::document_position(int offset) const {
+    index_marks();
+    const auto after = std::upper_bound(mark_offsets_.begin(), mark_offsets_.end(), offset);
+    return offset + static_cast<int>(after - mark_offsets_.begin());
 }
 
 QString SalesLog::with_marks(const QString& text, qreal width) const {

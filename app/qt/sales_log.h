@@ -4,13 +4,17 @@
 // in time linear in the text. Qt's own mode for that costs time quadratic in
 // the length of such a run, so the box puts invisible break marks into the
 // runs that need them, where Qt's mode would break them, and keeps them out
-// of everything that leaves the box. It also holds the writer that appends
-// only what extends the text shown.
+// of everything that leaves the box: copies, drags, and the text, offsets,
+// caret and selection that accessibility tools read. A mark is a format
+// character, which Qt's word selection passes over: a double click selects a
+// whole run. It also holds the writer that appends only what extends the
+// text shown.
 
 #include <QPlainTextEdit>
 #include <QString>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tallaro {
 
@@ -31,6 +35,12 @@ public:
 
     // What the box shows, line breaks as "\n", without break marks.
     QString shown_text() const;
+    qsizetype text_length() const;
+    // Between places in the document (break marks included) and offsets into
+    // shown_text(). A mark belongs to the line it starts: an offset where a
+    // mark stands is the place after it.
+    int text_offset(int position) const;
+    int document_position(int offset) const;
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;
@@ -46,9 +56,17 @@ private:
     QString paragraph_with_marks(const QString& paragraph, qreal width) const;
     void set_shown(const QString& text);
     void remark();
+    // Brings the text without marks and the places of the marks up to date
+    // with the document.
+    void index_marks() const;
 
     qreal marked_width_ = -1;  // the line width the marks were placed for
     bool clean_end_ = true;    // the held bytes end on a whole character, not on CR
+
+    // Kept until the document changes.
+    mutable bool indexed_ = false;
+    mutable QString unmarked_;               // the document's text without marks
+    mutable std::vector<int> mark_offsets_;  // per mark, the offset of the text after it
 };
 
 }  // namespace tallaro

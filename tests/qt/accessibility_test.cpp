@@ -1,12 +1,15 @@
 // What a screen reader finds in both windows: every control's accessible
 // name, a description where the name alone does not say what the control is
-// for, and an announcement when the register logic rewrites a caption.
+// for, and an announcement when the register logic rewrites a caption; the
+// windows' roles, modal state and relations; presses that are answered
+// before their click runs, by the same rule as a mouse click.
 //
 // Names are read on any platform. Announcements leave the program only while
 // an accessibility bridge is active, which the offscreen platform never has:
 // there that test checks the names and skips the rest, and the run on X11
 // with an AT-SPI bus (TALLARO_EXPECT_ACCESSIBILITY=1) checks everything.
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QtTest>
 #include <vector>
@@ -38,7 +41,7 @@ struct Expected {
 constexpr Expected k_expected[] = {
     {Window::main, "编辑框3", "目前金额总计", true},
     {Window::main, "标签3", "目前金额总计", false},
-    {Window::main, "按钮14", "使用结束 退出程序", false},
+    {Window::main, "按钮14", "使用结束 退出程序", true},
     {Window::main, "标签2",
      "程序版本：Beta2017.2\n最新版本：Beta2017.2\nBUG反馈：bugs@tallaro.example\n"
      "已知BUG：商品数量较多的时候，滚动条不会自动向下滚动",
@@ -102,6 +105,8 @@ private slots:
     void names_and_descriptions();
     void written_captions_are_announced_data();
     void written_captions_are_announced();
+    void window_roles_follow_the_modal_load();
+    void presses_run_later_as_clicks();
 };
 
 void AccessibilityTest::initTestCase() {
@@ -191,6 +196,78 @@ void AccessibilityTest::written_captions_are_announced() {
     QCOMPARE(accessible(w, QAccessible::Name), name);
     if (!QAccessible::isActive()) QSKIP("no accessibility bridge on this platform: announcements not checked");
     QCOMPARE(::name_changes(w), name_changes);
+}
+
+namespace {
+
+QAccessibleInterface* iface(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+
+// The windows that `window` names in `relation`, by title.
+QStringList related(QWidget* window, QAccessible::Relation relation) {
+    QStringList names;
+    for (const auto& [other, kind] : iface(window)->relations(relation)) {
+        if (kind & relation) names << other->text(QAccessible::Name);
+    }
+    return names;
+}
+
+// A tool's press on a button of a window.
+void press(support::Harness& h, Window w, std::string_view button) {
+    QAccessibleActionInterface* action = iface(h.control(w, button))->actionInterface();
+    QVERIFY(action);
+    action->doAction(QAccessibleActionInterface::pressAction());
+}
+
+}  // namespace
+
+// The main window is a frame; the checkout window, loaded modally, a modal
+// dialog that controls the main window while it blocks it.
+void AccessibilityTest::window_roles_follow_the_modal_load() {
+    support::Harness h;
+    FormWindow* main = h.window(Window::main);
+    QCOMPARE(iface(main)->role(), QAccessible::Window);
+    QCOMPARE(iface(main)->text(QAccessible::Name), utf8(ui::form_of(Window::main).title));
+    QVERIFY(!iface(main)->state().modal);
+    QCOMPARE(related(main, QAccessible::Controller), QStringList());
+    h.click(Window::main, "按钮1");
+    h.with_checkout([&] {
+        FormWindow* checkout = h.window(Window::checkout);
+        QCOMPARE(iface(checkout)->role(), QAccessible::Dialog);
+        QCOMPARE(iface(checkout)->text(QAccessible::Name), utf8(ui::form_of(Window::checkout).title));
+        QVERIFY(iface(checkout)->state().modal);
+        QCOMPARE(related(checkout, QAccessible::Controlled), QStringList{utf8(ui::form_of(Window::main).title)});
+        QCOMPARE(related(main, QAccessible::Controller), QStringList{utf8(ui::form_of(Window::checkout).title)});
+        QCOMPARE(iface(main)->role(), QAccessible::Window);
+        h.click(Window::checkout, "按钮2");
+    });
+    QCOMPARE(iface(h.window(Window::main))->role(), QAccessible::Window);
+    QCOMPARE(related(h.window(Window::main), QAccessible::Controller), QStringList());
+}
+
+// A press returns before its click runs. The click then runs from the event
+// loop as a mouse click does: 开始结账 opens the checkout window's modal wait,
+// and inside it a press made at the same time on 20元 of the now blocked
+// main window runs nothing; presses end the bill.
+void AccessibilityTest::presses_run_later_as_clicks() {
+    support::Harness h;
+    h.click(Window::main, "按钮1");
+    const std::string log = h.text(Window::main, "编辑框1");
+    bool inside = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (inside || !h.window(Window::checkout)) return;
+        inside = true;
+        QCOMPARE(h.text(Window::main, "编辑框1"), log);
+        press(h, Window::checkout, "按钮2");  // 结束该账单
+    });
+    watch.start(10);
+    press(h, Window::main, "按钮2");  // 开始结账
+    press(h, Window::main, "按钮9");  // 20元
+    QVERIFY(!h.window(Window::checkout));
+    QCOMPARE(h.text(Window::main, "编辑框1"), log);
+    QVERIFY(QTest::qWaitFor([&] { return inside && !h.window(Window::checkout); }, 10000));
+    // The fresh main window of the next bill.
+    QCOMPARE(h.text(Window::main, "编辑框1"), "请点击下方开始收银，然后进行操作");
 }
 
 QTEST_MAIN(AccessibilityTest)

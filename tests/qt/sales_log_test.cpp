@@ -1,8 +1,10 @@
 // The sales log's line breaks, read back from the real box's layout: at word
 // boundaries, and anywhere only inside a run too long for a line, where Qt's
 // own mode for that breaks (its quadratic cost kept away by break marks);
-// and the marks never leave the box.
+// and the marks never leave the box: not in copies, not in what
+// accessibility tools read, not in a double click's word.
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
@@ -69,6 +71,10 @@ private slots:
     void line_breaks();
     void megabyte_run_fills_every_line();
     void copy_gives_the_text();
+    void accessible_text_is_the_written_text_data();
+    void accessible_text_is_the_written_text();
+    void double_click_selects_the_whole_run_data();
+    void double_click_selects_the_whole_run();
 };
 
 // "{line}" stands for a run of digits exactly one line wide.
@@ -182,6 +188,76 @@ void SalesLogTest::copy_gives_the_text() {
     log->copy();
     const qsizetype price_at = entry.text().indexOf(price.left(10));
     QCOMPARE(QGuiApplication::clipboard()->text(), price.mid(mark_at - 5 - price_at, 10));
+}
+
+// What a tool reads through the log's text interface: the text as written,
+// and offsets, caret and selection counted in it, on every side of a mark.
+// clang-format off
+void SalesLogTest::accessible_text_is_the_written_text_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("marked");  // whether the wrap puts marks in
+    QTest::newRow("eighty nines") << "当前时间\r\n第1件商品，金额 " + QString(80, u'9') + " 元" << true;
+    QTest::newRow("runs on several lines, two paragraphs")
+        << QString(300, u'7') + "\r\n第2件商品，金额 " + QString("1234567890").repeated(40) + " 元" << true;
+    QTest::newRow("no run too long") << "当前时间\r\n第3件商品，金额 12.5 元" << false;
+}
+// clang-format on
+
+void SalesLogTest::accessible_text_is_the_written_text() {
+    QFETCH(QString, text);
+    QFETCH(bool, marked);
+    Harness h;
+    SalesLog* log = sales_log(h);
+    h.shell().write_text(Window::main, "编辑框1", gbk_from_utf8(text.toStdString()));
+    QCOMPARE(log->document()->toPlainText().contains(QChar(SalesLog::k_mark)), marked);
+    QString shown = text;
+    shown.replace("\r\n", "\n");
+    QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(log)->textInterface();
+    QVERIFY(t);
+    QCOMPARE(t->characterCount(), shown.size());
+    QCOMPARE(t->text(0, t->characterCount()), shown);
+    for (int offset = 0; offset <= shown.size(); ++offset) {
+        t->setCursorPosition(offset);
+        QCOMPARE(t->cursorPosition(), offset);
+        if (offset < shown.size()) QCOMPARE(t->text(offset, offset + 1), shown.mid(offset, 1));
+    }
+    // Each run of digits, selected by its offsets: the box selects exactly it.
+    static const QRegularExpression runs("[0-9]+");
+    for (auto it = runs.globalMatch(shown); it.hasNext();) {
+        const QRegularExpressionMatch run = it.next();
+        const int start = static_cast<int>(run.capturedStart());
+        const int end = static_cast<int>(run.capturedEnd());
+        t->setSelection(0, start, end);
+        int got_start = -1, got_end = -1;
+        t->selection(0, &got_start, &got_end);
+        QCOMPARE(QPair(got_start, got_end), QPair(start, end));
+        QCOMPARE(log->textCursor().selectedText().remove(QChar(SalesLog::k_mark)), run.captured());
+    }
+}
+
+// clang-format off
+void SalesLogTest::double_click_selects_the_whole_run_data() {
+    QTest::addColumn<double>("where");  // the place in the run clicked, 0 its start, 1 its end
+    QTest::newRow("first line of the run") << 0.05;
+    QTest::newRow("a middle line") << 0.5;
+    QTest::newRow("last line of the run") << 0.97;
+}
+// clang-format on
+
+void SalesLogTest::double_click_selects_the_whole_run() {
+    QFETCH(double, where);
+    Harness h;
+    SalesLog* log = sales_log(h);
+    const QString run = QString("1234567890").repeated(25);
+    h.shell().write_text(Window::main, "编辑框1", gbk_from_utf8("第1件商品，金额 " + run.toStdString() + " 元"));
+    QVERIFY(log->document()->toPlainText().count(QChar(SalesLog::k_mark)) >= 2);
+    const int offset = static_cast<int>(
+        static_cast<double>(QString("第1件商品，金额 ").size()) + where * static_cast<double>(run.size()));
+    QTextCursor at(log->document());
+    at.setPosition(log->document_position(offset));
+    const QPoint point = log->cursorRect(at).center() + QPoint(2, 0);
+    QTest::mouseDClick(log->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QCOMPARE(log->textCursor().selectedText().remove(QChar(SalesLog::k_mark)), run);
 }
 
 QTEST_MAIN(SalesLogTest)

@@ -5,8 +5,21 @@ screen reader or a scripting tool would.
 
     atspi_client.py text WINDOW NAME KIND           the control's text
     atspi_client.py set WINDOW NAME KIND TEXT       SetTextContents
-    atspi_client.py insert WINDOW NAME KIND TEXT    InsertText at 0
-    atspi_client.py press WINDOW NAME KIND          its first action
+    atspi_client.py insert WINDOW NAME KIND TEXT [LENGTH]
+                                                    InsertText at 0; LENGTH is "bytes" (the
+                                                    default: TEXT's UTF-8 bytes), "chars" or a number
+    atspi_client.py press WINDOW NAME KIND          its first action, and whether the call
+                                                    returned within a second
+    atspi_client.py window WINDOW                   "ROLE STATE RELATION=NAME ...": its role, "modal"
+                                                    or "-", and its relations to other windows
+    atspi_client.py offsets WINDOW NAME KIND NEEDLE where NEEDLE stands in the text: selects it
+                                                    and puts the caret after it through AT-SPI,
+                                                    then prints the selection and the caret
+                                                    relative to it, the selected text and the
+                                                    character before the caret
+    atspi_client.py dblclick WINDOW NAME KIND NEEDLE
+                                                    double-clicks (xdotool) in the middle of
+                                                    NEEDLE and prints the selected text
     atspi_client.py scrolled WINDOW NAME KIND       how far its scroll bars stand from the top
     atspi_client.py states WINDOW                   "name/role<TAB>enabled sensitive" per named control
     atspi_client.py focused WINDOW                  the name of the focused control
@@ -16,6 +29,7 @@ result on stdout; a control that is not found prints "<missing>" and exits
 with 2. The edit and press commands print what the call returned and never
 fail on a refusal: the caller reads the text afterwards.
 """
+import subprocess
 import sys
 import time
 
@@ -102,6 +116,34 @@ def states(acc):
     )
 
 
+def wait_for(condition, seconds=3.0):
+    """Polls `condition` until it is true or the deadline passes; its last value."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value or time.monotonic() >= deadline:
+            return value
+        time.sleep(0.05)
+
+
+def window_line(window):
+    role = window.get_role_name()
+    modal = "modal" if window.get_state_set().contains(Atspi.StateType.MODAL) else "-"
+    relations = []
+    for relation in window.get_relation_set():
+        kind = relation.get_relation_type().value_nick
+        for i in range(relation.get_n_targets()):
+            relations.append(f"{kind}={relation.get_target(i).get_name()}")
+    return " ".join([role, modal] + sorted(relations))
+
+
+def selected(acc):
+    if Atspi.Text.get_n_selections(acc) < 1:
+        return None
+    r = Atspi.Text.get_selection(acc, 0)
+    return r.start_offset, r.end_offset
+
+
 def call(fn, *args):
     try:
         return str(fn(*args))
@@ -131,6 +173,10 @@ def main(argv):
         focused = (a for a in controls(window) if a.get_state_set().contains(Atspi.StateType.FOCUSED))
         print(" ".join(a.get_name() for a in focused if kind_of(a) != "other"))
         return 0
+    if cmd == "window":
+        window = window_named(title)
+        print("<missing>" if window is None else window_line(window))
+        return 0 if window is not None else 2
     acc = find(title, argv[3], argv[4])
     if acc is None:
         print("<missing>")
@@ -141,12 +187,42 @@ def main(argv):
         print(call(Atspi.EditableText.set_text_contents, acc, argv[5]))
     elif cmd == "insert":
         text = argv[5]
-        print(call(Atspi.EditableText.insert_text, acc, 0, text, len(text.encode())))
+        how = argv[6] if len(argv) > 6 else "bytes"
+        length = {"bytes": len(text.encode()), "chars": len(text)}.get(how)
+        print(call(Atspi.EditableText.insert_text, acc, 0, text, int(how) if length is None else length))
     elif cmd == "scrolled":
         bars = [a for a in controls(acc) if a.get_role() == Atspi.Role.SCROLL_BAR]
         print(max((int(Atspi.Value.get_current_value(b)) for b in bars), default=-1))
     elif cmd == "press":
-        print(call(Atspi.Action.do_action, acc, 0))
+        start = time.monotonic()
+        result = call(Atspi.Action.do_action, acc, 0)
+        took = time.monotonic() - start
+        print(result, "in-time" if took < 1.0 else f"took {took:.1f} s")
+    elif cmd in ("offsets", "dblclick"):
+        needle = argv[5]
+        at = text_of(acc).find(needle)
+        if at < 0:
+            print("<no needle>")
+            return 0
+        end = at + len(needle)
+        if cmd == "offsets":
+            Atspi.Text.set_selection(acc, 0, at, end)
+            wait_for(lambda: selected(acc) == (at, end))
+            sel = selected(acc) or (at - 1, end - 1)
+            Atspi.Text.set_caret_offset(acc, end)
+            wait_for(lambda: Atspi.Text.get_caret_offset(acc) == end)
+            caret = Atspi.Text.get_caret_offset(acc)
+            text = Atspi.Text.get_text(acc, sel[0], sel[1])
+            before = Atspi.Text.get_text(acc, caret - 1, caret)
+            print(f"{sel[0] - at} {sel[1] - end} {caret - end} {text} {before}")
+        else:
+            r = Atspi.Text.get_character_extents(acc, (at + end) // 2, Atspi.CoordType.SCREEN)
+            x, y = r.x + max(r.width, 2) // 2, r.y + r.height // 2
+            click = ["xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1"]
+            subprocess.run(click, check=True)
+            wait_for(lambda: selected(acc) is not None)
+            sel = selected(acc)
+            print(Atspi.Text.get_text(acc, sel[0], sel[1]) if sel else "<none>")
     else:
         print("unknown command " + cmd)
         return 2
