@@ -399,6 +399,8 @@ TEST_P(NumberBox, KeepsWhatItsRoadLetsThrough) {
         send_from_thread(box, EM_REPLACESEL, TRUE, c.input);
         break;
     }
+    // An input method's characters come back as posted WM_CHAR messages.
+    pump_until([&] { return text(k_main, "编辑框2") == c.kept; }, 2s);
     EXPECT_EQ(text(k_main, "编辑框2"), c.kept);
 }
 
