@@ -1,7 +1,8 @@
 #include "app/win32/console.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// after windows.h
+#include <shellapi.h>
 
 #include "app/win32/wide_text.h"
 

@@ -35,6 +35,13 @@ LRESULT CALLBACK group_box(HWND box, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, D
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
         return SendMessageW(GetAncestor(box, GA_ROOT), msg, wp, lp);
+    case WM_ERASEBKGND: {
+        // The inside shows the dialog face, which the window clips away.
+        RECT r;
+        GetClientRect(box, &r);
+        FillRect(reinterpret_cast<HDC>(wp), &r, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
     case WM_NCDESTROY:
         RemoveWindowSubclass(box, group_box, k_group_id);
         break;
