@@ -39,6 +39,7 @@ echo "ok   same options: $(fp_options i686-linux-gnu-g++ $flags | grep -E 'march
 step "Windows x86-64: build, and its tests under Wine"
 cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64
+cmake --build --preset windows-x64 --target tallaro_zip tallaro_installer
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows-x64 -j2
 
 step "Windows i686: the program, built only"
@@ -56,7 +57,7 @@ done
 step "32-bit x86 Linux: the register logic's tests under qemu-i386"
 cmake --preset linux-i686 >/dev/null
 cmake --build --preset linux-i686
-ctest --preset linux-i686 -j2 --output-on-failure | tail -n 3
+ctest --preset linux-i686 -j2
 
 step "transcripts, byte for byte"
 cmake --preset dev >/dev/null
