@@ -79,25 +79,12 @@ private:
 
 void value_texts(Transcript& t) {
     const float tenth = 0.1f;
-    const float floats[] =
-        {0.0f,
-         -0.0f,
-         tenth,
-         5.6f,
-         4.4f,
-         12345.7f,
-         1234567.0f,
-         12345678.0f,
-         0.0001f,
-         0.00001f,
-         1.0f / 3.0f,
-         -2.5f,
-         std::numeric_limits<float>::max(),
-         std::numeric_limits<float>::min(),
-         std::numeric_limits<float>::denorm_min(),
-         std::numeric_limits<float>::infinity(),
-         -std::numeric_limits<float>::infinity(),
-         std::numeric_limits<float>::quiet_NaN()};
+    const float floats[] = {0.0f, -0.0f, tenth, 5.6f, 4.4f, 12345.7f, 1234567.0f, 12345678.0f, 0.0001f, 0.00001f,
+                            1.0f / 3.0f, -2.5f, std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+                            // half-way at the sixth digit, decided by the extended intermediates
+                            1.015625f, 1007.125f, 100712.5f, 123455.5f, 123456.5f, -99999.95f};
     for (float f : floats) t.text("float " + bits(f), float_to_text(f));
     // The running total of n tenths, each sum stored as a float.
     float total = 0.0f;
@@ -184,6 +171,22 @@ void bill(Transcript& t) {
     t.windows(ops, "next bill");
 }
 
+// Sums whose rounding depends on every step of it: through a double, and
+// rounded to the 64-bit significand first; each on a fresh register.
+void exact_sums(Transcript& t) {
+    for (const char* price : {"0.00000005960464477625799", "0.00000005960464488641377", "0.2"}) {
+        FakeWindowOps ops;
+        FixedClock clock{LocalTime{2026, 12, 13, 9, 5, 7}};
+        register_state = {};
+        ops.load_window(Window::main, false, std::nullopt);
+        ops.click(main_window::start_bill);
+        ops.click(main_window::price_1);
+        ops.write_text(main_window::custom_price.window, main_window::custom_price.name, price);
+        ops.click(main_window::enter_custom_price);
+        t.windows(ops, std::string("sum ") + price);
+    }
+}
+
 std::string first_difference(const std::string& got, const std::string& want) {
     std::istringstream a(got), b(want);
     std::string la, lb;
@@ -207,6 +210,7 @@ int main(int argc, char** argv) {
     Transcript t;
     value_texts(t);
     bill(t);
+    exact_sums(t);
     const std::string got = t.str();
     if (argc < 2) {
 #ifdef _WIN32

@@ -50,7 +50,7 @@ step "import tables"
 bash packaging/windows/check-imports.sh x86_64-w64-mingw32-objdump build-windows-x64/app/win32/tallaro.exe
 bash packaging/windows/check-imports.sh i686-w64-mingw32-objdump build-windows-x86/app/win32/tallaro.exe
 for exe in build-windows-x64/app/win32/tallaro.exe build-windows-x86/app/win32/tallaro.exe; do
-    size=$(stat -c %s "$(dirname "$exe")/../../packaging/windows/"*/tallaro.exe)
+    size=$(stat -c %s "$(dirname "$exe")/../../packaging/windows/stage-zip/"*/tallaro.exe)
     echo "     $exe: $size bytes stripped"
 done
 

@@ -34,7 +34,7 @@ check_mode() {  # check_mode MODE FOLDER START_MENU HIVE OTHER_HIVE
     local f missing=()
     for f in "${files[@]}"; do [ -f "$dir/$f" ] || missing+=("$f"); done
     [ ${#missing[@]} -eq 0 ] && ok "$mode: files in ${dir#"$c"/}" || fail "$mode: missing in $dir: ${missing[*]}"
-    cmp -s "$dir/README.txt" "$(dirname "$installer")/$(basename "$installer" -setup.exe)/README.txt" ||
+    cmp -s "$dir/README.txt" "$(dirname "$installer")/stage-installer/$(basename "$installer" -setup.exe)/README.txt" ||
         fail "$mode: README.txt is not the packed one"
     [ -f "$menu/收银台 (Tallaro).lnk" ] && ok "$mode: Start-menu entry" || fail "$mode: no Start-menu entry in $menu"
     has_key "$hive" && ok "$mode: uninstall key in $hive" || fail "$mode: no uninstall key in $hive"

@@ -15,7 +15,8 @@ kind=$1 out=$2 exe=$3 version=$4 arch=$5 src=$6 strip=$7 icon=${8:-}
 here=$(cd "$(dirname "$0")" && pwd)
 : "${SOURCE_DATE_EPOCH:=$(git -C "$src" log -1 --format=%ct 2>/dev/null || echo 0)}"
 name=tallaro-$version-windows-$arch
-stage=$out/$name
+# Each kind stages its own copy: the two may be made at once.
+stage=$out/stage-$kind/$name
 rm -rf "$stage" && mkdir -p "$stage"
 
 "$strip" --strip-all -o "$stage/tallaro.exe" "$exe"
@@ -30,7 +31,8 @@ touch --date=@"$SOURCE_DATE_EPOCH" "$stage"/* "$stage"
 case $kind in
 zip)
     rm -f "$out/$name.zip"
-    (cd "$out" && TZ=UTC zip -X -q -9 "$name.zip" "$name/" "$name/tallaro.exe" "$name/LICENSE.txt" "$name/README.txt")
+    (cd "$out/stage-zip" && TZ=UTC zip -X -q -9 "$out/$name.zip" "$name/" "$name/tallaro.exe" "$name/LICENSE.txt" \
+        "$name/README.txt")
     echo "$out/$name.zip"
     ;;
 installer)
