@@ -14,6 +14,9 @@ set -euo pipefail
 kind=$1 out=$2 exe=$3 version=$4 arch=$5 src=$6 strip=$7 icon=${8:-}
 here=$(cd "$(dirname "$0")" && pwd)
 : "${SOURCE_DATE_EPOCH:=$(git -C "$src" log -1 --format=%ct 2>/dev/null || echo 0)}"
+# strip writes the time into the program's PE header: this one (binutils
+# takes it from the environment).
+export SOURCE_DATE_EPOCH
 name=tallaro-$version-windows-$arch
 # Each kind stages its own copy: the two may be made at once.
 stage=$out/stage-$kind/$name
