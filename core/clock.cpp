@@ -1,8 +1,11 @@
-// On 32-bit targets (armhf) the C library's time_t is 32 bits unless asked
-// otherwise, and would run out in January 2038; this file, which alone
-// handles time_t and hands none of it on, asks for 64 bits.
+// On 32-bit targets (armhf, i686 Windows) the C library's time_t is 32 bits
+// unless asked otherwise, and would run out in January 2038; this file, which
+// alone handles time_t and hands none of it on, asks for 64 bits (glibc:
+// _TIME_BITS; mingw-w64 on i686: __MINGW_USE_VC2005_COMPAT, which makes
+// time_t and localtime_s the C runtime's 64-bit ones).
 #define _FILE_OFFSET_BITS 64
 #define _TIME_BITS 64
+#define __MINGW_USE_VC2005_COMPAT 1
 
 #include "core/clock.h"
 

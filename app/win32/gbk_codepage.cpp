@@ -3,6 +3,7 @@
 // Chinese, an English or any other Windows whatever its ANSI code page.
 
 #include "app/gbk.h"
+#include "app/win32/wide_text.h"
 
 #include <windows.h>
 
@@ -90,6 +91,16 @@ std::string convert(std::string_view in, UINT from, UINT to, std::size_t (*lengt
 std::string gbk_from_utf8(std::string_view utf8) { return convert(utf8, CP_UTF8, k_gbk, utf8_length); }
 
 std::string utf8_from_gbk(std::string_view gbk) { return convert(gbk, k_gbk, CP_UTF8, gbk_length); }
+
+std::wstring wide_from_gbk(std::string_view gbk) { return to_utf16(gbk, k_gbk, gbk_length); }
+
+std::string gbk_from_wide(std::wstring_view wide) {
+    std::string out = from_utf16(wide, k_gbk);
+    std::erase(out, '\0');
+    return out;
+}
+
+std::wstring wide_from_utf8(std::string_view utf8) { return to_utf16(utf8, CP_UTF8, utf8_length); }
 
 bool gbk_converter_available() { return IsValidCodePage(k_gbk) != 0; }
 

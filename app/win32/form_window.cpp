@@ -1,0 +1,448 @@
+#include "app/win32/form_window.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+
+#include <new>
+#include <stdexcept>
+
+#include "app/gbk.h"
+#include "app/win32/dpi.h"
+#include "app/win32/fonts.h"
+#include "app/win32/input_gate.h"
+#include "app/win32/memory_exhaustion.h"
+#include "app/win32/wide_text.h"
+
+namespace tallaro {
+
+namespace {
+
+constexpr wchar_t k_class[] = L"TallaroForm";
+constexpr wchar_t k_control_property[] = L"tallaro.control";
+constexpr UINT_PTR k_group_id = 0x7A12;
+constexpr int k_first_control_id = 1000;
+constexpr DWORD k_frame_style = WS_OVERLAPPED | WS_CAPTION | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+
+COLORREF colour(std::uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+// A group box is the parent of some controls: what they tell their parent
+// goes on to the window.
+LRESULT CALLBACK group_box(HWND box, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+    switch (msg) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+        return SendMessageW(GetAncestor(box, GA_ROOT), msg, wp, lp);
+    case WM_ERASEBKGND: {
+        // The inside shows the dialog face, which the window clips away.
+        RECT r;
+        GetClientRect(box, &r);
+        FillRect(reinterpret_cast<HDC>(wp), &r, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(box, group_box, k_group_id);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(box, msg, wp, lp);
+}
+
+// A label without word wrap shows one line: line breaks start none.
+std::wstring one_line(std::wstring text) {
+    std::erase(text, L'\r');
+    std::erase(text, L'\n');
+    return text;
+}
+
+}  // namespace
+
+void FormWindow::register_class(HINSTANCE instance) {
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof cls;
+    cls.lpfnWndProc = window_proc;
+    cls.hInstance = instance;
+    cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    cls.lpszClassName = k_class;
+    cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    cls.hIconSm = cls.hIcon;
+    RegisterClassExW(&cls);
+}
+
+FormWindow::FormWindow(const ui::Form& form, HINSTANCE instance, Fonts& fonts, Events events)
+    : form_(form), fonts_(fonts), events_(std::move(events)) {
+    dpi_ = dpi_of(nullptr);
+    RECT outer{0, 0, scaled(form.client_width(), dpi_), scaled(form.client_height(), dpi_)};
+    AdjustWindowRectEx(&outer, k_frame_style, FALSE, 0);
+    const int width = outer.right - outer.left;
+    const int height = outer.bottom - outer.top;
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    const std::wstring title = wide_from_utf8(form.title);
+    hwnd_ = CreateWindowExW(0, k_class, title.c_str(), k_frame_style, left, top, width, height, nullptr, nullptr,
+                            instance, this);
+    if (!hwnd_) throw std::runtime_error("CreateWindowExW");
+    const int window_dpi = dpi_of(hwnd_);
+    if (window_dpi != dpi_) {
+        // Its monitor scales otherwise than the primary one.
+        dpi_ = window_dpi;
+        outer = RECT{0, 0, scaled(form.client_width(), dpi_), scaled(form.client_height(), dpi_)};
+        AdjustWindowRectEx(&outer, k_frame_style, FALSE, 0);
+        SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // Group boxes first, since their children may come earlier in form order.
+    int id = k_first_control_id;
+    for (const ui::Control& c : form.controls) {
+        if (c.kind == ui::Kind::group_box && c.parent.empty())
+            controls_.emplace(std::string(c.name), make_control(c, hwnd_, id));
+        ++id;
+    }
+    id = k_first_control_id;
+    for (const ui::Control& c : form.controls) {
+        if (controls_.count(c.name) == 0) {
+            HWND parent = c.parent.empty() ? hwnd_ : controls_.at(std::string(c.parent));
+            controls_.emplace(std::string(c.name), make_control(c, parent, id));
+        }
+        ++id;
+    }
+    // Where controls overlap, the earlier one in form order is drawn above.
+    for (const ui::Control& c : form.controls) {
+        SetWindowPos(control(c.name), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    for (const ui::Control& c : form.controls) {
+        if (!c.text.empty()) write_text(c.name, gbk_from_utf8(c.text));
+    }
+}
+
+FormWindow::~FormWindow() {
+    if (hwnd_ && IsWindow(hwnd_)) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+    for (auto& [c, b] : brushes_) DeleteObject(b);
+}
+
+HWND FormWindow::make_control(const ui::Control& c, HWND parent, int id) {
+    const wchar_t* cls = L"BUTTON";
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+    DWORD ex_style = 0;
+    switch (c.kind) {
+    case ui::Kind::button:
+        style |= BS_PUSHBUTTON | BS_CENTER | BS_VCENTER;
+        break;
+    case ui::Kind::group_box:
+        style |= BS_GROUPBOX | WS_CLIPCHILDREN;
+        break;
+    case ui::Kind::label:
+        cls = L"STATIC";
+        style |= SS_NOPREFIX | (c.word_wrap ? SS_LEFT : SS_LEFTNOWORDWRAP | SS_CENTERIMAGE);
+        break;
+    case ui::Kind::edit_box:
+        cls = L"EDIT";
+        style |= ES_LEFT;
+        if (c.multi_line) {
+            style |= ES_MULTILINE | ES_AUTOVSCROLL | (c.vertical_scroll ? WS_VSCROLL : 0);
+        } else {
+            style |= ES_AUTOHSCROLL;
+        }
+        if (c.input == ui::Input::read_only) style |= ES_READONLY;
+        if (c.border == ui::Border::sunken) ex_style |= WS_EX_CLIENTEDGE;
+        if (c.border == ui::Border::single_line) style |= WS_BORDER;
+        break;
+    }
+    if (!c.enabled) style |= WS_DISABLED;
+    const int left = scaled(c.left, dpi_), top = scaled(c.top, dpi_);
+    int width = scaled(c.width, dpi_), height = scaled(c.height, dpi_);
+    HWND w = CreateWindowExW(ex_style, cls, L"", style, left, top, width, height, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                             reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
+    if (!w) throw std::runtime_error("CreateWindowExW");
+    SetPropW(w, k_control_property, const_cast<ui::Control*>(&c));
+    HFONT font = fonts_.get(c.font, dpi_);
+    SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    switch (c.kind) {
+    case ui::Kind::edit_box:
+        SendMessageW(w, EM_SETLIMITTEXT, 0, 0);  // no length limit
+        install_input_gate(w, c);
+        if (!c.multi_line) {
+            // A single-line box lower than one line of its font is made that tall.
+            HDC dc = GetDC(w);
+            HGDIOBJ old = SelectObject(dc, font);
+            SIZE size{};
+            GetTextExtentPoint32W(dc, L"吴", 1, &size);
+            SelectObject(dc, old);
+            ReleaseDC(w, dc);
+            const int needed = size.cy + 2 * GetSystemMetrics(SM_CYEDGE);
+            if (height < needed) {
+                height = needed;
+                SetWindowPos(w, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+        }
+        if (c.input == ui::Input::read_only) held_[std::string(c.name)];
+        break;
+    case ui::Kind::group_box:
+        SetWindowSubclass(w, group_box, k_group_id, 0);
+        held_[std::string(c.name)];
+        break;
+    default:
+        held_[std::string(c.name)];
+        break;
+    }
+    return w;
+}
+
+HWND FormWindow::control(std::string_view name) const {
+    auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+const ui::Control* FormWindow::row_of(HWND w) const {
+    if (!w || GetAncestor(w, GA_ROOT) != hwnd_) return nullptr;
+    return static_cast<const ui::Control*>(GetPropW(w, k_control_property));
+}
+
+FormWindow* FormWindow::of(HWND any) {
+    HWND root = any ? GetAncestor(any, GA_ROOT) : nullptr;
+    if (!root) return nullptr;
+    wchar_t cls[32];
+    if (!GetClassNameW(root, cls, 32) || lstrcmpW(cls, k_class) != 0) return nullptr;
+    return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(root, GWLP_USERDATA));
+}
+
+std::string FormWindow::read_text(std::string_view name) const {
+    if (auto it = held_.find(name); it != held_.end()) return it->second;
+    HWND w = control(name);
+    if (!w) return {};
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(w, text.data(), static_cast<int>(text.size()))));
+    return gbk_from_wide(text);
+}
+
+void FormWindow::write_text(std::string_view name, std::string_view gbk) {
+    HWND w = control(name);
+    if (!w) return;
+    if (auto it = held_.find(name); it != held_.end()) it->second.assign(gbk);
+    const ui::Control* row = row_of(w);
+    std::wstring text = wide_from_gbk(gbk);
+    if (row && row->kind == ui::Kind::label && !row->word_wrap) text = one_line(std::move(text));
+    if (row && row->kind == ui::Kind::edit_box) {
+        HostWrite write(w);
+        SetWindowTextW(w, text.c_str());
+        // The caret at the start, the box showing its first line.
+        SendMessageW(w, EM_SETSEL, 0, 0);
+        if (row->multi_line) SendMessageW(w, WM_VSCROLL, SB_TOP, 0);
+        SendMessageW(w, EM_SCROLLCARET, 0, 0);
+        return;
+    }
+    SetWindowTextW(w, text.c_str());
+    // A label paints its whole rectangle anew.
+    InvalidateRect(w, nullptr, TRUE);
+}
+
+void FormWindow::set_disabled(std::string_view name, bool disabled) {
+    HWND w = control(name);
+    if (!w) return;
+    const bool had_focus = disabled && GetFocus() == w;
+    EnableWindow(w, disabled ? FALSE : TRUE);
+    if (had_focus) {
+        // The focus goes on along the Tab cycle, once the operation that
+        // disabled its control is done and the controls it enables count.
+        PostMessageW(hwnd_, WM_APP, 0, reinterpret_cast<LPARAM>(w));
+    }
+}
+
+void FormWindow::set_blocked(bool blocked) {
+    blocked_ = blocked;
+    EnableWindow(hwnd_, blocked ? FALSE : TRUE);
+    SendMessageW(hwnd_, WM_NCACTIVATE, blocked ? FALSE : TRUE, 0);
+}
+
+void FormWindow::retire() {
+    retired_ = true;
+    EnableWindow(hwnd_, FALSE);
+    ShowWindow(hwnd_, SW_HIDE);
+}
+
+HWND FormWindow::first_in_tab_cycle() const {
+    for (auto it = form_.controls.rbegin(); it != form_.controls.rend(); ++it) {
+        HWND w = control(it->name);
+        if (it->tab_stop && IsWindowEnabled(w) && IsWindowVisible(w)) return w;
+    }
+    return nullptr;
+}
+
+HWND FormWindow::next_in_tab_cycle(HWND from, bool backwards) const {
+    // The cycle runs in reverse form order.
+    const auto& controls = form_.controls;
+    const auto n = static_cast<std::ptrdiff_t>(controls.size());
+    std::ptrdiff_t start = backwards ? -1 : n;
+    const ui::Control* row = row_of(from);
+    for (std::ptrdiff_t i = 0; i < n && row; ++i) {
+        if (&controls[static_cast<std::size_t>(i)] == row) start = i;
+    }
+    const std::ptrdiff_t step = backwards ? 1 : -1;
+    for (std::ptrdiff_t k = 1; k <= n; ++k) {
+        const ui::Control& c = controls[static_cast<std::size_t>(((start + step * k) % n + n) % n)];
+        HWND w = control(c.name);
+        if (c.tab_stop && IsWindowEnabled(w) && IsWindowVisible(w)) return w;
+    }
+    return nullptr;
+}
+
+void FormWindow::apply_visual_style(int style) {
+    for (const ui::Control& c : form_.controls) {
+        HWND w = control(c.name);
+        switch (style) {
+        case 1:
+            SetWindowTheme(w, nullptr, nullptr);  // the themed common controls
+            break;
+        case 2:
+            SetWindowTheme(w, L"Explorer", nullptr);
+            break;
+        default:
+            SetWindowTheme(w, L"", L"");  // classic
+            break;
+        }
+        if (c.kind == ui::Kind::button) {
+            // Style 3: flat buttons.
+            const LONG_PTR bits = GetWindowLongPtrW(w, GWL_STYLE);
+            SetWindowLongPtrW(w, GWL_STYLE, style == 3 ? bits | BS_FLAT : bits & ~static_cast<LONG_PTR>(BS_FLAT));
+        }
+        SetWindowPos(w, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+HBRUSH FormWindow::brush(COLORREF c) {
+    if (auto it = brushes_.find(c); it != brushes_.end()) return it->second;
+    HBRUSH b = CreateSolidBrush(c);
+    brushes_.emplace(c, b);
+    return b;
+}
+
+LRESULT FormWindow::control_colours(HDC dc, HWND w) {
+    const ui::Control* row = row_of(w);
+    if (!row) return 0;
+    COLORREF text = colour(row->text_color);
+    COLORREF back = GetSysColor(COLOR_BTNFACE);
+    if (row->kind == ui::Kind::edit_box) {
+        // Black on white, also while read-only.
+        text = RGB(0, 0, 0);
+        back = RGB(255, 255, 255);
+    } else if (row->background) {
+        back = colour(*row->background);
+    }
+    SetTextColor(dc, text);
+    SetBkColor(dc, back);
+    SetBkMode(dc, OPAQUE);
+    return reinterpret_cast<LRESULT>(brush(back));
+}
+
+void FormWindow::restore_focus() {
+    HWND target = last_focus_;
+    if (!target || !IsWindow(target) || !IsWindowEnabled(target) || GetAncestor(target, GA_ROOT) != hwnd_)
+        target = first_in_tab_cycle();
+    if (target) SetFocus(target);
+}
+
+LRESULT CALLBACK FormWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->hwnd_ = hwnd;
+    }
+    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+    try {
+        return self->handle(msg, wp, lp);
+    } catch (const std::bad_alloc&) {
+        // No exception crosses the system's frames.
+        memory_exhausted();
+    }
+}
+
+LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_COMMAND:
+        if (HIWORD(wp) == BN_CLICKED && lp) {
+            HWND w = reinterpret_cast<HWND>(lp);
+            const ui::Control* row = row_of(w);
+            // A disabled button, or one of a blocked window, is never clicked.
+            if (row && row->kind == ui::Kind::button && IsWindowEnabled(w) && !blocked_ && !retired_ &&
+                events_.clicked)
+                events_.clicked(row->name);
+        }
+        return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+        if (LRESULT b = control_colours(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp))) return b;
+        break;
+    case WM_CLOSE:
+        if (events_.close_requested) events_.close_requested();
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (wp & 0xFFF0) {
+        case SC_MOVE:
+        case SC_SIZE:
+        case SC_MAXIMIZE:
+            return 0;
+        default:
+            break;
+        }
+        break;
+    case WM_NCHITTEST: {
+        // The caption moves nothing.
+        const LRESULT hit = DefWindowProcW(hwnd_, msg, wp, lp);
+        return hit == HTCAPTION ? HTBORDER : hit;
+    }
+    case WM_NCLBUTTONDBLCLK:
+        return 0;
+    case WM_NCACTIVATE:
+        // The caption keeps its active look while the window is enabled.
+        return DefWindowProcW(hwnd_, msg, blocked_ || retired_ ? wp : TRUE, lp);
+    case WM_SETCURSOR:
+        if (blocked_) {
+            const UINT press = HIWORD(lp);
+            if ((press == WM_LBUTTONDOWN || press == WM_RBUTTONDOWN || press == WM_MBUTTONDOWN) &&
+                events_.blocked_press)
+                events_.blocked_press(true);
+        }
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wp) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && GetAncestor(focus, GA_ROOT) == hwnd_ && focus != hwnd_) last_focus_ = focus;
+            return 0;
+        }
+        if (blocked_) {
+            if (events_.blocked_press) events_.blocked_press(false);
+            return 0;
+        }
+        if (!HIWORD(wp)) restore_focus();  // not while minimised
+        return 0;
+    case WM_SETFOCUS:
+        restore_focus();
+        return 0;
+    case WM_APP: {
+        // A control lost the focus by being disabled.
+        HWND from = reinterpret_cast<HWND>(lp);
+        if (GetFocus() == nullptr || GetFocus() == hwnd_) {
+            if (HWND next = next_in_tab_cycle(from, false)) SetFocus(next);
+        }
+        return 0;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+}  // namespace tallaro

@@ -1,0 +1,97 @@
+#pragma once
+// A window of the program on the Win32 API, built from its form: the native
+// frame around a client area of the form's size (scaled to the monitor's
+// DPI), centred on the screen, with a caption that carries no system menu
+// and no buttons; it cannot be moved, resized or maximised, but can be
+// minimised (from the taskbar). Every control of the form at its place, with
+// its text, font, colours, border, input kind, enabled state and stacking;
+// the Tab cycle in reverse form order; the focus given back on activation.
+// Each control window carries its form name (the "tallaro.control" property
+// points at its form row) and its form position as its control id.
+//
+// The window reports clicks of enabled buttons, close requests and presses
+// on it while blocked; what they run is the shell's business.
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "ui/form.h"
+
+namespace tallaro {
+
+class Fonts;
+
+class FormWindow {
+public:
+    struct Events {
+        std::function<void(std::string_view control)> clicked;
+        std::function<void()> close_requested;
+        // A press on the window (true), or its activation (false), while a modal window
+        // blocks it.
+        std::function<void(bool press)> blocked_press;
+    };
+
+    // Registers the window class; once per process.
+    static void register_class(HINSTANCE instance);
+    // Makes the window, hidden, with every control. Throws std::bad_alloc,
+    // or std::runtime_error when the system refuses a window.
+    FormWindow(const ui::Form& form, HINSTANCE instance, Fonts& fonts, Events events);
+    ~FormWindow();
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+
+    const ui::Form& form() const { return form_; }
+    HWND handle() const { return hwnd_; }
+    HWND control(std::string_view name) const;
+    bool has_control(std::string_view name) const { return control(name) != nullptr; }
+    // The form row of one of this window's control windows, or nullptr.
+    const ui::Control* row_of(HWND control) const;
+
+    // GBK texts in and out.
+    std::string read_text(std::string_view name) const;
+    void write_text(std::string_view name, std::string_view gbk);
+    void set_disabled(std::string_view name, bool disabled);
+
+    // While blocked the window takes no input and its caption looks inactive.
+    void set_blocked(bool blocked);
+    bool blocked() const { return blocked_; }
+    // The window is on its way out: hidden, deaf, never shown again.
+    void retire();
+    bool retired() const { return retired_; }
+
+    // The Tab cycle: enabled, visible tab stops in reverse form order.
+    HWND first_in_tab_cycle() const;
+    HWND next_in_tab_cycle(HWND from, bool backwards) const;
+
+    // Restyles the controls in visual style 0..3.
+    void apply_visual_style(int style);
+
+    // The form window that a window belongs to, if any.
+    static FormWindow* of(HWND any);
+
+private:
+    static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    HWND make_control(const ui::Control& row, HWND parent, int id);
+    LRESULT control_colours(HDC dc, HWND control);
+    HBRUSH brush(COLORREF colour);
+    void restore_focus();
+
+    const ui::Form& form_;
+    Fonts& fonts_;
+    Events events_;
+    HWND hwnd_ = nullptr;
+    int dpi_ = 96;
+    std::map<std::string, HWND, std::less<>> controls_;
+    std::map<std::string, std::string, std::less<>> held_;  // GBK texts kept beside the controls
+    std::map<COLORREF, HBRUSH> brushes_;
+    HWND last_focus_ = nullptr;
+    bool blocked_ = false;
+    bool retired_ = false;
+};
+
+}  // namespace tallaro

@@ -1,0 +1,31 @@
+#include "app/win32/startup.h"
+
+#include <commctrl.h>
+
+#include "app/command_line.h"
+#include "app/fp_env.h"
+#include "app/win32/console.h"
+#include "app/win32/dpi.h"
+#include "app/win32/win32_shell.h"
+
+namespace tallaro {
+
+int run_program(HINSTANCE instance) {
+    const std::vector<std::string> args = command_line_arguments();
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    const CommandLineAnswer answer = read_command_line(static_cast<int>(args.size()), argv.data());
+    if (answer.stop) {
+        write_answer(answer);
+        return answer.status;
+    }
+    set_floating_point_environment();
+    declare_dpi_awareness();
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    Win32Shell shell(instance);
+    return shell.run();
+}
+
+}  // namespace tallaro

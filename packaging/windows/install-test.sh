@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs the Windows installer silently under Wine, for the current user and
+# then for every user, and checks what each left: the three files and the
+# uninstaller in the folder of that mode, the Start-menu entry, the uninstall
+# key in that mode's registry hive (and none in the other); then uninstalls
+# silently and checks that nothing of it is left.
+# Usage: install-test.sh INSTALLER WINE_RUN
+set -uo pipefail
+installer=$(realpath "$1")
+wine_run=$(realpath "$2")
+: "${WINEPREFIX:=${XDG_RUNTIME_DIR:-/tmp}/tallaro-wine-$(id -u)}"
+# No desktop menu entries made from the Start-menu entry on this machine.
+WINEDLLOVERRIDES="winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+export WINEPREFIX WINEDLLOVERRIDES
+key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Tallaro'
+files=(tallaro.exe LICENSE.txt README.txt uninstall.exe)
+c=$WINEPREFIX/drive_c
+failures=0
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+ok() { echo "ok   $*"; }
+
+# Starts the wine prefix (the first call prepares it), then waits for every
+# process of the prefix: the uninstaller hands over to a copy of itself and
+# returns at once.
+wine_wait() { "$wine_run" "$@"; local s=$?; /usr/lib/wine/wineserver -w; return $s; }
+has_key() { "$wine_run" reg query "$1\\$key" >/dev/null 2>&1; }
+
+wine_wait cmd /c exit >/dev/null 2>&1
+user_dir=$c/users/$(id -un)
+check_mode() {  # check_mode MODE FOLDER START_MENU HIVE OTHER_HIVE
+    local mode=$1 dir=$2 menu=$3 hive=$4 other=$5
+    rm -rf "$dir"
+    wine_wait "$installer" /S "/$mode" || fail "$mode: the installer's status is $?"
+    local f missing=()
+    for f in "${files[@]}"; do [ -f "$dir/$f" ] || missing+=("$f"); done
+    [ ${#missing[@]} -eq 0 ] && ok "$mode: files in ${dir#"$c"/}" || fail "$mode: missing in $dir: ${missing[*]}"
+    cmp -s "$dir/README.txt" "$(dirname "$installer")/stage-installer/$(basename "$installer" -setup.exe)/README.txt" ||
+        fail "$mode: README.txt is not the packed one"
+    [ -f "$menu/收银台 (Tallaro).lnk" ] && ok "$mode: Start-menu entry" || fail "$mode: no Start-menu entry in $menu"
+    has_key "$hive" && ok "$mode: uninstall key in $hive" || fail "$mode: no uninstall key in $hive"
+    has_key "$other" && fail "$mode: an uninstall key in $other too"
+    local quiet
+    quiet=$("$wine_run" reg query "$hive\\$key" /v QuietUninstallString 2>/dev/null | tr -d '\r' | grep -o '".*')
+    [[ $quiet == *'uninstall.exe" /'"$mode"' /S' ]] || fail "$mode: QuietUninstallString is '$quiet'"
+
+    wine_wait "$dir/uninstall.exe" /S || fail "$mode: the uninstaller's status is $?"
+    [ -e "$dir" ] && fail "$mode: left $(ls -A "$dir" | tr '\n' ' ')in $dir" || ok "$mode: folder removed"
+    [ -e "$menu/收银台 (Tallaro).lnk" ] && fail "$mode: Start-menu entry left" || ok "$mode: Start-menu entry removed"
+    has_key "$hive" && fail "$mode: uninstall key left in $hive" || ok "$mode: uninstall key removed"
+}
+check_mode CurrentUser "$user_dir/AppData/Local/Programs/Tallaro" \
+    "$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs" HKCU HKLM
+check_mode AllUsers "$c/Program Files/Tallaro" "$c/ProgramData/Microsoft/Windows/Start Menu/Programs" HKLM HKCU
+[ $failures -eq 0 ] || { echo "$failures failures"; exit 1; }

@@ -1,0 +1,194 @@
+// The ends of the program, each in a child process: the fatal error box
+// (its title, its text, OK) and the status -1 after it, for a fatal error and
+// for memory that runs out; the exit button and a close request ending
+// tallaro.exe with status 0; --version answered on standard output.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "app/gbk.h"
+#include "app/win32/wide_text.h"
+
+namespace tallaro {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::wstring beside_test(const wchar_t* relative) {
+    wchar_t path[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring dir(path, n);
+    dir.resize(dir.find_last_of(L"\\/") + 1);
+    return dir + relative;
+}
+
+std::wstring child_program() { return beside_test(L"win32_child.exe"); }
+std::wstring the_program() { return beside_test(L"..\\..\\app\\win32\\tallaro.exe"); }
+
+class Child {
+public:
+    Child(const std::wstring& program, const std::wstring& args, HANDLE out = nullptr) {
+        std::wstring line = L"\"" + program + L"\" " + args;
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        if (out) {
+            si.dwFlags = STARTF_USESTDHANDLES;
+            si.hStdOutput = out;
+            si.hStdError = out;
+        }
+        started_ = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, out ? TRUE : FALSE, 0, nullptr,
+                                  nullptr, &si, &pi_) != 0;
+    }
+    ~Child() {
+        if (!started_) return;
+        if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi_.hProcess, 99);
+        CloseHandle(pi_.hProcess);
+        CloseHandle(pi_.hThread);
+    }
+    bool started() const { return started_; }
+
+    // The child's top-level window with this title, waiting for it.
+    HWND find_window(const std::wstring& title, std::chrono::milliseconds patience = 60s) const {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            struct Search {
+                DWORD pid;
+                const std::wstring* title;
+                HWND found;
+            } search{pi_.dwProcessId, &title, nullptr};
+            EnumWindows(
+                [](HWND w, LPARAM lp) -> BOOL {
+                    auto* s = reinterpret_cast<Search*>(lp);
+                    DWORD pid = 0;
+                    GetWindowThreadProcessId(w, &pid);
+                    wchar_t text[256];
+                    GetWindowTextW(w, text, 256);
+                    if (pid == s->pid && IsWindowVisible(w) && *s->title == text) {
+                        s->found = w;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            if (search.found) return search.found;
+            if (WaitForSingleObject(pi_.hProcess, 50) == WAIT_OBJECT_0) return nullptr;
+        }
+        return nullptr;
+    }
+
+    // The exit status once the child has ended, or 12345 when it does not.
+    DWORD exit_status(std::chrono::milliseconds patience = 60s) const {
+        if (WaitForSingleObject(pi_.hProcess, static_cast<DWORD>(patience.count())) != WAIT_OBJECT_0) return 12345;
+        DWORD status = 0;
+        GetExitCodeProcess(pi_.hProcess, &status);
+        return status;
+    }
+
+private:
+    PROCESS_INFORMATION pi_{};
+    bool started_ = false;
+};
+
+// The longest text among the box's static controls: its message.
+std::wstring box_message(HWND box) {
+    std::wstring best;
+    EnumChildWindows(
+        box,
+        [](HWND w, LPARAM lp) -> BOOL {
+            wchar_t cls[32];
+            GetClassNameW(w, cls, 32);
+            if (lstrcmpiW(cls, L"Static") != 0) return TRUE;
+            std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
+            text.resize(static_cast<std::size_t>(GetWindowTextW(w, text.data(), static_cast<int>(text.size()))));
+            auto* b = reinterpret_cast<std::wstring*>(lp);
+            if (text.size() > b->size()) *b = text;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&best));
+    return best;
+}
+
+struct FatalCase {
+    const char* name;
+    const wchar_t* mode;
+    const char* message;  // UTF-8
+};
+
+class FatalErrorBox : public ::testing::TestWithParam<FatalCase> {};
+
+TEST_P(FatalErrorBox, ShowsItsMessageThenEndsWithMinusOne) {
+    const FatalCase& c = GetParam();
+    Child child(child_program(), c.mode);
+    ASSERT_TRUE(child.started());
+    HWND box = child.find_window(L"错误");
+    ASSERT_NE(box, nullptr) << "no error box";
+    const std::string expected = std::string("运行时出错!\r\n\r\n错误信息：") + c.message + "\r\n";
+    // The box may trim the trailing line break from what it shows.
+    std::wstring shown = box_message(box);
+    std::wstring wanted = wide_from_gbk(gbk_from_utf8(expected));
+    while (!wanted.empty() && (wanted.back() == L'\n' || wanted.back() == L'\r')) wanted.pop_back();
+    while (!shown.empty() && (shown.back() == L'\n' || shown.back() == L'\r')) shown.pop_back();
+    EXPECT_EQ(shown, wanted);
+    EXPECT_EQ(child.exit_status(300ms), 12345u) << "ended before OK";
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(child.exit_status(), 0xFFFFFFFFu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Win32, FatalErrorBox,
+    ::testing::Values(FatalCase{"FatalError", L"fatal", "指定窗口尚未载入"},
+                      FatalCase{"MemoryExhausted", L"memory", "分配 4611686018427387903 字节内存失败!"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct EndCase {
+    const char* name;
+    int control_id;  // 0: close the window instead
+};
+
+class ProgramEnds : public ::testing::TestWithParam<EndCase> {};
+
+// The main window's controls carry their form position as their id: 按钮14
+// is the third control of its form.
+TEST_P(ProgramEnds, WithStatusZero) {
+    Child program(the_program(), L"");
+    ASSERT_TRUE(program.started());
+    HWND main = program.find_window(L"Tallaro Beta2017.2");
+    ASSERT_NE(main, nullptr);
+    if (GetParam().control_id) {
+        HWND button = GetDlgItem(main, GetParam().control_id);
+        ASSERT_NE(button, nullptr);
+        PostMessageW(button, BM_CLICK, 0, 0);
+    } else {
+        PostMessageW(main, WM_CLOSE, 0, 0);
+    }
+    EXPECT_EQ(program.exit_status(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32, ProgramEnds,
+                         ::testing::Values(EndCase{"ExitButton", 1002}, EndCase{"CloseRequest", 0}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(CommandLine, VersionOnStandardOutput) {
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE read = nullptr, write = nullptr;
+    ASSERT_TRUE(CreatePipe(&read, &write, &sa, 0));
+    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    std::string out;
+    {
+        Child program(the_program(), L"--version", write);
+        CloseHandle(write);
+        ASSERT_TRUE(program.started());
+        char buffer[512];
+        DWORD n = 0;
+        while (ReadFile(read, buffer, sizeof buffer, &n, nullptr) && n > 0) out.append(buffer, n);
+        EXPECT_EQ(program.exit_status(), 0u);
+    }
+    CloseHandle(read);
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1), "tallaro " TALLARO_VERSION "\n");
+}
+
+}  // namespace
+}  // namespace tallaro

@@ -1,0 +1,484 @@
+// The Win32 host's real windows, driven in process: what the cashier sees
+// and does (clicks, typing, Tab, the checkout's nested loop, the end of a
+// bill, close requests), the keystroke filter of the number boxes on each
+// road Windows has, and the read-only boxes and the blocked window refusing
+// what reaches them. The texts of a whole bill are held to the same bytes as
+// the register logic's tests on Linux.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/fp_env.h"
+#include "app/gbk.h"
+#include "app/win32/dpi.h"
+#include "app/win32/wide_text.h"
+#include "app/win32/win32_shell.h"
+#include "core/register_state.h"
+#include "tests/fixed_clock.h"
+
+namespace tallaro {
+namespace {
+
+using namespace std::chrono_literals;
+using support::FixedClock;
+
+constexpr Window k_main = Window::main;
+constexpr Window k_checkout = Window::checkout;
+constexpr auto k_patience = 20s;
+
+// The steps of a test that must run inside a modal wait: a thread timer
+// takes them one after another, each once its condition holds.
+struct Step {
+    const char* what;
+    std::function<bool()> ready;
+    std::function<void()> run;
+};
+
+class Host : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_floating_point_environment();
+        register_state = {};
+        shell = std::make_unique<Win32Shell>(GetModuleHandleW(nullptr));
+        ASSERT_TRUE(shell->start());
+        ASSERT_TRUE(pump_until([&] { return GetFocus() != nullptr; })) << "no focus";
+    }
+    void TearDown() override {
+        shell.reset();
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+
+    // Delivers messages as the program's loop does until `done` holds.
+    bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds patience = k_patience) {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        for (;;) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) {
+                    quit = static_cast<int>(msg.wParam);
+                    continue;
+                }
+                shell->deliver(msg);
+            }
+            if (done()) return true;
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+    }
+    // Lets what is queued now be delivered.
+    void settle() {
+        PostMessageW(nullptr, WM_NULL, 0, 0);
+        pump_until([] { return true; }, 0ms);
+    }
+
+    // Runs `steps` from a timer while the test clicks `opener` (which runs a
+    // modal wait); returns once the steps are done and the click is over.
+    void run_in_modal_wait(HWND opener, std::vector<Step> steps) {
+        script = std::move(steps);
+        next_step = 0;
+        step_deadline = std::chrono::steady_clock::now() + k_patience;
+        current = this;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 10, on_timer);
+        PostMessageW(opener, BM_CLICK, 0, 0);
+        const bool done = pump_until([&] { return next_step >= script.size() || failed_step; }, k_patience * 4);
+        KillTimer(nullptr, timer);
+        current = nullptr;
+        EXPECT_TRUE(done);
+        EXPECT_FALSE(failed_step) << "step not reached: " << (failed_step ? failed_step : "");
+    }
+    static void CALLBACK on_timer(HWND, UINT, UINT_PTR, DWORD) {
+        Host* self = current;
+        if (!self || self->failed_step || self->next_step >= self->script.size()) return;
+        Step& step = self->script[self->next_step];
+        if (step.ready && !step.ready()) {
+            if (std::chrono::steady_clock::now() > self->step_deadline) {
+                self->failed_step = step.what;
+                // Out of the wait, so that the test can end.
+                if (HWND w = self->handle(k_checkout)) PostMessageW(w, WM_CLOSE, 0, 0);
+            }
+            return;
+        }
+        ++self->next_step;
+        self->step_deadline = std::chrono::steady_clock::now() + k_patience;
+        if (step.run) step.run();
+    }
+
+    HWND handle(Window w) const {
+        FormWindow* f = shell->window(w);
+        return f ? f->handle() : nullptr;
+    }
+    HWND control(Window w, std::string_view name) const { return shell->control(w, name); }
+    void click(Window w, std::string_view name) { SendMessageW(control(w, name), BM_CLICK, 0, 0); }
+    void type(HWND box, std::wstring_view text, UINT message = WM_CHAR) {
+        for (wchar_t c : text) SendMessageW(box, message, c, 1);
+    }
+    // What a control shows, as UTF-8.
+    static std::string shown(HWND w) {
+        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(w, text.data(), static_cast<int>(text.size()))));
+        return utf8_from_gbk(gbk_from_wide(text));
+    }
+    // What the register logic reads, as UTF-8.
+    std::string text(Window w, std::string_view name) { return utf8_from_gbk(shell->read_text(w, name)); }
+    std::string focus_name() {
+        HWND f = GetFocus();
+        FormWindow* form = FormWindow::of(f);
+        const ui::Control* row = form ? form->row_of(f) : nullptr;
+        return row ? std::string(row->name) : "(none)";
+    }
+
+    FixedClock clock{LocalTime{2024, 3, 5, 8, 7, 9}};
+    std::unique_ptr<Win32Shell> shell;
+    std::optional<int> quit;
+    std::vector<Step> script;
+    std::size_t next_step = 0;
+    const char* failed_step = nullptr;
+    std::chrono::steady_clock::time_point step_deadline;
+    static inline Host* current = nullptr;
+};
+
+TEST_F(Host, MainWindowIsBuiltFromItsForm) {
+    HWND main = handle(k_main);
+    const ui::Form& form = ui::main_form();
+    const int dpi = dpi_of(main);
+    RECT client;
+    GetClientRect(main, &client);
+    EXPECT_EQ(client.right, scaled(form.client_width(), dpi));
+    EXPECT_EQ(client.bottom, scaled(form.client_height(), dpi));
+    RECT outer;
+    GetWindowRect(main, &outer);
+    EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2) << "centred";
+    EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2) << "centred";
+    const LONG_PTR style = GetWindowLongPtrW(main, GWL_STYLE);
+    EXPECT_FALSE(style & WS_SYSMENU) << "no system menu, so no caption buttons";
+    EXPECT_FALSE(style & (WS_THICKFRAME | WS_MAXIMIZEBOX));
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_EQ(shown(main), "Tallaro Beta2017.2");
+
+    for (const ui::Control& c : form.controls) {
+        SCOPED_TRACE(std::string(c.name));
+        HWND w = control(k_main, c.name);
+        ASSERT_NE(w, nullptr);
+        HWND parent = c.parent.empty() ? main : control(k_main, c.parent);
+        EXPECT_EQ(GetParent(w), parent);
+        RECT r;
+        GetWindowRect(w, &r);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.left, scaled(c.left, dpi));
+        EXPECT_EQ(r.top, scaled(c.top, dpi));
+        EXPECT_EQ(r.right - r.left, scaled(c.width, dpi));
+        if (c.kind != ui::Kind::edit_box || c.multi_line) {
+            EXPECT_EQ(r.bottom - r.top, scaled(c.height, dpi));
+        }
+        EXPECT_EQ(IsWindowEnabled(w) != 0, c.enabled);
+        if (c.kind != ui::Kind::edit_box) {
+            EXPECT_EQ(shown(w), c.text);
+        }
+    }
+    // Where controls overlap the earlier one is drawn above: 编辑框3 over 标签3.
+    EXPECT_EQ(GetWindow(control(k_main, "编辑框3"), GW_HWNDNEXT), control(k_main, "标签3"));
+    EXPECT_EQ(focus_name(), "按钮1");
+}
+
+TEST_F(Host, WholeBillGivesTheRegisterLogicsTexts) {
+    click(k_main, "按钮6");  // disabled before the bill starts
+    EXPECT_EQ(shown(control(k_main, "编辑框3")), "");
+    click(k_main, "按钮1");
+    EXPECT_EQ(shown(control(k_main, "编辑框1")), "当前时间：2024年3月5日8时7分9秒\r\n初始化完成，开始收银：");
+    EXPECT_FALSE(IsWindowEnabled(control(k_main, "按钮1")));
+    click(k_main, "按钮6");
+    EXPECT_EQ(shown(control(k_main, "编辑框3")), "2");
+    click(k_main, "按钮3");
+    EXPECT_EQ(shown(control(k_main, "编辑框3")), "2.1");
+    type(control(k_main, "编辑框2"), L"3.5");
+    click(k_main, "按钮13");
+    EXPECT_EQ(shown(control(k_main, "编辑框3")), "5.6");
+    const std::string log =
+        "当前时间：2024年3月5日8时7分9秒\r\n初始化完成，开始收银："
+        "\r\n第1件商品，金额 2.0 元"
+        "\r\n第2件商品，金额 0.1 元"
+        "\r\n第3件商品，金额 3.5 元";
+    EXPECT_EQ(shown(control(k_main, "编辑框1")), log);
+    EXPECT_EQ(text(k_main, "编辑框1"), log);
+    const HWND old_main = handle(k_main);
+
+    run_in_modal_wait(control(k_main, "按钮2"),
+                      {
+                          {"checkout shown",
+                           [&] { return handle(k_checkout) && IsWindowVisible(handle(k_checkout)); },
+                           [&] {
+                               EXPECT_FALSE(IsWindowEnabled(old_main)) << "the main window is blocked";
+                               EXPECT_EQ(shown(control(k_checkout, "标签1")),
+                                         "您本次消费金额一共是： 5.6  元人民币\r\n请结账！");
+                               EXPECT_EQ(shown(control(k_checkout, "标签2")), "应收金额 5.6 元人民币");
+                               EXPECT_EQ(shown(control(k_checkout, "标签3")), "请等待付款......");
+                               type(control(k_checkout, "编辑框1"), L"10");
+                               click(k_checkout, "按钮1");
+                               EXPECT_EQ(shown(control(k_checkout, "标签3")), "实收金额 10 元人民币");
+                               EXPECT_EQ(shown(control(k_checkout, "标签5")), "找零金额 4.4 元人民币");
+                               PostMessageW(control(k_checkout, "按钮2"), BM_CLICK, 0, 0);
+                           }},
+                          {"checkout gone", [&] { return !shell->loaded(k_checkout); }, nullptr},
+                      });
+
+    // A fresh main window, and the old one's click is over.
+    ASSERT_TRUE(pump_until([&] { return !IsWindow(old_main); }));
+    HWND main = handle(k_main);
+    ASSERT_NE(main, nullptr);
+    EXPECT_NE(main, old_main);
+    EXPECT_TRUE(IsWindowEnabled(main));
+    EXPECT_EQ(shown(control(k_main, "编辑框1")), "请点击下方开始收银，然后进行操作");
+    EXPECT_EQ(shown(control(k_main, "编辑框3")), "");
+    EXPECT_TRUE(IsWindowEnabled(control(k_main, "按钮1")));
+    EXPECT_FALSE(IsWindowEnabled(control(k_main, "按钮2")));
+    click(k_main, "按钮1");
+    click(k_main, "按钮5");
+    EXPECT_EQ(shown(control(k_main, "编辑框1")).substr(shown(control(k_main, "编辑框1")).rfind("\r\n") + 2),
+              "第1件商品，金额 1.0 元");
+    EXPECT_FALSE(quit) << "a window is left";
+}
+
+TEST_F(Host, ClosingTheCheckoutLeavesTheBillAsItWas) {
+    click(k_main, "按钮1");
+    click(k_main, "按钮7");
+    const std::string log = text(k_main, "编辑框1");
+    run_in_modal_wait(control(k_main, "按钮2"),
+                      {
+                          {"checkout shown", [&] { return shell->loaded(k_checkout); },
+                           [&] {
+                               // Blocked, the main window refuses to close and to click.
+                               PostMessageW(handle(k_main), WM_CLOSE, 0, 0);
+                               SendMessageW(control(k_main, "按钮6"), BM_CLICK, 0, 0);
+                               type(control(k_main, "编辑框2"), L"7");
+                               PostMessageW(handle(k_checkout), WM_CLOSE, 0, 0);
+                           }},
+                          {"checkout closed", [&] { return !shell->loaded(k_checkout); }, nullptr},
+                      });
+    ASSERT_TRUE(shell->loaded(k_main));
+    EXPECT_TRUE(IsWindowEnabled(handle(k_main)));
+    EXPECT_EQ(text(k_main, "编辑框1"), log);
+    EXPECT_EQ(text(k_main, "编辑框3"), "5");
+    EXPECT_EQ(text(k_main, "编辑框2"), "") << "the blocked window took typing";
+    EXPECT_EQ(register_state.item_number, 2);
+    // 开始结账 opens it again.
+    run_in_modal_wait(control(k_main, "按钮2"),
+                      {{"checkout again", [&] { return shell->loaded(k_checkout); },
+                        [&] { PostMessageW(handle(k_checkout), WM_CLOSE, 0, 0); }},
+                       {"closed again", [&] { return !shell->loaded(k_checkout); }, nullptr}});
+}
+
+TEST_F(Host, ClosingTheMainWindowEndsTheLoopWithZero) {
+    PostMessageW(handle(k_main), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(pump_until([&] { return quit.has_value(); }));
+    EXPECT_EQ(*quit, 0);
+    EXPECT_FALSE(shell->loaded(k_main));
+}
+
+TEST_F(Host, PressOnTheBlockedWindowBringsTheCheckoutBack) {
+    click(k_main, "按钮1");
+    run_in_modal_wait(control(k_main, "按钮2"),
+                      {
+                          {"checkout shown", [&] { return shell->loaded(k_checkout); },
+                           [&] { ShowWindow(handle(k_checkout), SW_MINIMIZE); }},
+                          {"minimised", [&] { return IsIconic(handle(k_checkout)) != 0; },
+                           [&] {
+                               SendMessageW(handle(k_main), WM_SETCURSOR, reinterpret_cast<WPARAM>(handle(k_main)),
+                                            MAKELPARAM(HTERROR, WM_LBUTTONDOWN));
+                           }},
+                          {"restored", [&] { return !IsIconic(handle(k_checkout)); },
+                           [&] { PostMessageW(handle(k_checkout), WM_CLOSE, 0, 0); }},
+                          {"closed", [&] { return !shell->loaded(k_checkout); }, nullptr},
+                      });
+}
+
+struct TabCase {
+    const char* name;
+    bool started;
+    bool backwards;
+    std::vector<const char*> cycle;  // from the focus on, back to it
+};
+
+class TabCycle : public Host, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(TabCycle, RunsInReverseFormOrderAcrossParents) {
+    const TabCase& c = GetParam();
+    if (c.started) {
+        click(k_main, "按钮1");
+        ASSERT_TRUE(pump_until([&] { return focus_name() == "按钮2"; })) << "the focus goes on from 按钮1";
+    }
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = c.backwards ? 0x80 : 0;
+    SetKeyboardState(keys);
+    std::vector<std::string> seen{focus_name()};
+    for (std::size_t i = 1; i < c.cycle.size(); ++i) {
+        const std::string before = focus_name();
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+        pump_until([&] { return focus_name() != before; }, 2s);
+        seen.push_back(focus_name());
+    }
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(seen, std::vector<std::string>(c.cycle.begin(), c.cycle.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Win32, TabCycle,
+    ::testing::Values(TabCase{"Fresh", false, false, {"按钮1", "编辑框2", "按钮14", "编辑框3", "按钮1"}},
+                      TabCase{"FreshBackwards", false, true, {"按钮1", "编辑框3", "按钮14", "编辑框2", "按钮1"}},
+                      TabCase{"Started",
+                              true,
+                              false,
+                              {"按钮2", "按钮3", "按钮4", "按钮5", "按钮6", "按钮7", "按钮8", "按钮9", "按钮10",
+                               "按钮11", "按钮12", "编辑框2", "按钮13", "按钮14", "编辑框3", "按钮2"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// How a text reaches the custom price box.
+enum class Road { typed, ime_char, paste, set_text_from_thread, replace_from_thread };
+
+struct FilterCase {
+    const char* name;
+    Road road;
+    const wchar_t* input;
+    const char* kept;  // UTF-8
+};
+
+class Outside : public Host {
+protected:
+    static void put_on_clipboard(const std::wstring& text) {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+        memcpy(GlobalLock(mem), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(mem);
+        SetClipboardData(CF_UNICODETEXT, mem);
+        CloseClipboard();
+    }
+    // Sends from another thread, as another program would, while this one
+    // takes its messages.
+    void send_from_thread(HWND to, UINT msg, WPARAM wp, const wchar_t* text) {
+        bool sent = false;
+        std::thread other([&] {
+            SendMessageW(to, msg, wp, reinterpret_cast<LPARAM>(text));
+            sent = true;
+        });
+        pump_until([&] { return sent; });
+        other.join();
+    }
+};
+
+class NumberBox : public Outside, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(NumberBox, KeepsWhatItsRoadLetsThrough) {
+    const FilterCase& c = GetParam();
+    HWND box = control(k_main, "编辑框2");
+    switch (c.road) {
+    case Road::typed:
+        type(box, c.input);
+        break;
+    case Road::ime_char:
+        type(box, c.input, WM_IME_CHAR);
+        break;
+    case Road::paste:
+        put_on_clipboard(c.input);
+        SendMessageW(box, WM_PASTE, 0, 0);
+        break;
+    case Road::set_text_from_thread:
+        send_from_thread(box, WM_SETTEXT, 0, c.input);
+        break;
+    case Road::replace_from_thread:
+        send_from_thread(box, EM_REPLACESEL, TRUE, c.input);
+        break;
+    }
+    // An input method's characters come back as posted WM_CHAR messages.
+    pump_until([&] { return text(k_main, "编辑框2") == c.kept; }, 2s);
+    EXPECT_EQ(text(k_main, "编辑框2"), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Win32, NumberBox,
+    ::testing::Values(FilterCase{"TypedDigitsAndDot", Road::typed, L"12.5", "12.5"},
+                      FilterCase{"TypedSignsAndDotsAsTheyCome", Road::typed, L"--..1", "--..1"},
+                      FilterCase{"TypedLetterSpaceFullWidthDropped", Road::typed, L"a 1１ｅ2", "12"},
+                      FilterCase{"TypedBackspaceStillWorks", Road::typed, L"12\b3", "13"},
+                      FilterCase{"TypedOutsideTheBasicPlaneDropped", Road::typed,
+                                 L"\U0001F600"
+                                 L"7",
+                                 "7"},
+                      FilterCase{"InputMethodCharactersFiltered", Road::ime_char, L"５元5.", "5."},
+                      FilterCase{"PasteGoesInAsItIs", Road::paste, L"１２．５元", "１２．５元"},
+                      FilterCase{"PasteKeepsItsFirstLine", Road::paste, L"3a\r\n4", "3a"},
+                      FilterCase{"OtherProgramSetsText", Road::set_text_from_thread, L"x1", "x1"},
+                      FilterCase{"OtherProgramReplaces", Road::replace_from_thread, L"元", "元"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A message another program sends to a read-only box.
+struct ReadOnlyCase {
+    const char* name;
+    UINT message;
+    WPARAM wp;
+    const wchar_t* text;
+};
+
+class ReadOnlyBox : public Outside, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyBox, RefusesEveryChangeFromOutside) {
+    const ReadOnlyCase& c = GetParam();
+    click(k_main, "按钮1");
+    click(k_main, "按钮6");
+    put_on_clipboard(L"粘贴");
+    for (const char* name : {"编辑框1", "编辑框3"}) {
+        SCOPED_TRACE(name);
+        HWND box = control(k_main, name);
+        const std::string before = shown(box);
+        SendMessageW(box, EM_SETSEL, 0, -1);
+        send_from_thread(box, c.message, c.wp, c.text);
+        SendMessageW(box, c.message, c.wp, reinterpret_cast<LPARAM>(c.text));
+        EXPECT_EQ(shown(box), before);
+        EXPECT_TRUE(GetWindowLongPtrW(box, GWL_STYLE) & ES_READONLY);
+    }
+    // The register logic's own writes still go through.
+    click(k_main, "按钮6");
+    EXPECT_EQ(shown(control(k_main, "编辑框3")), "4");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Win32, ReadOnlyBox,
+    ::testing::Values(ReadOnlyCase{"SetText", WM_SETTEXT, 0, L"改"},
+                      ReadOnlyCase{"ReplaceSelection", EM_REPLACESEL, TRUE, L"改"},
+                      ReadOnlyCase{"Paste", WM_PASTE, 0, nullptr}, ReadOnlyCase{"Cut", WM_CUT, 0, nullptr},
+                      ReadOnlyCase{"Clear", WM_CLEAR, 0, nullptr}, ReadOnlyCase{"Typed", WM_CHAR, L'9', nullptr},
+                      ReadOnlyCase{"DropReadOnly", EM_SETREADONLY, FALSE, nullptr}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Host, VisualStyleReachesPresentAndLaterWindows) {
+    auto flat = [&](Window w) { return (GetWindowLongPtrW(control(w, "按钮1"), GWL_STYLE) & BS_FLAT) != 0; };
+    EXPECT_FALSE(flat(k_main)) << "style 1";
+    set_visual_style(3);
+    EXPECT_TRUE(flat(k_main));
+    click(k_main, "按钮1");
+    run_in_modal_wait(control(k_main, "按钮2"),
+                      {{"checkout shown", [&] { return shell->loaded(k_checkout); },
+                        [&] {
+                            // show_amount_due switched style 1 on again, for both.
+                            EXPECT_FALSE(flat(k_checkout));
+                            EXPECT_FALSE(flat(k_main));
+                            set_visual_style(0);
+                            set_visual_style(3);
+                            EXPECT_TRUE(flat(k_checkout));
+                            PostMessageW(handle(k_checkout), WM_CLOSE, 0, 0);
+                        }},
+                       {"closed", [&] { return !shell->loaded(k_checkout); }, nullptr}});
+}
+
+}  // namespace
+}  // namespace tallaro
