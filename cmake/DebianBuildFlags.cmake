@@ -6,8 +6,9 @@
 # source directory to "." (-ffile-prefix-map); the build directory, which
 # Debian keeps inside the source tree but we need not, is mapped to "./build"
 # besides, so that no build path reaches the program nor its build ID (the
-# linker hashes the debugging information too). Debugging information (-g) stays in the build tree; the package
-# strips it (cmake/StripLikeDebian.cmake).
+# linker hashes the debugging information too). Debugging information (-g) stays in the build tree.
+# A package build (debian/rules) needs none of this: dpkg-buildpackage hands
+# these flags to CMake itself.
 find_program(TALLARO_DPKG_BUILDFLAGS dpkg-buildflags)
 if(NOT TALLARO_DPKG_BUILDFLAGS)
   message(FATAL_ERROR "The release presets take their flags from dpkg-buildflags: install dpkg-dev")
@@ -15,7 +16,7 @@ endif()
 
 # The target's Debian architecture: the cross toolchain files name it, a
 # native build has the machine's.
-set(tallaro_deb_host_arch "${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}")
+set(tallaro_deb_host_arch "${TALLARO_DEB_HOST_ARCH}")
 if(NOT tallaro_deb_host_arch)
   execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE tallaro_deb_host_arch
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)

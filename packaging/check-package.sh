@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build directory into a scratch directory
-# and checks what it holds and what it declares.
-# Usage: check-package.sh CPACK BUILD_DIR [ARCHITECTURE]
+# Checks what the Debian package that build-package.sh made holds and what it
+# declares.
+# Usage: check-package.sh PACKAGE_DIR [ARCHITECTURE]
 set -uo pipefail
-cpack=$1
-build=$2
-architecture=${3:-$(dpkg --print-architecture)}
+dir=$1
+architecture=${2:-$(dpkg --print-architecture)}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 failures=0
@@ -18,9 +17,8 @@ check() {  # check NAME COMMAND...
     fi
 }
 
-(cd "$build" && "$cpack" -G DEB -B "$out") >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; exit 1; }
-debs=("$out"/tallaro_*.deb)
-[ -f "${debs[0]}" ] || { echo "FAIL no tallaro_*.deb"; cat "$out/cpack.log"; exit 1; }
+debs=("$dir"/tallaro_*.deb)
+[ -f "${debs[0]}" ] || { echo "FAIL no tallaro_*.deb in $dir"; exit 1; }
 deb=${debs[0]}
 echo "package: $(basename "$deb")"
 
@@ -29,6 +27,10 @@ has_file() { grep -qxF "./usr/$1" <<<"$files"; }
 check "program" has_file bin/tallaro
 check "desktop entry" has_file share/applications/io.github.tallaro.tallaro.desktop
 check "scalable icon" has_file share/icons/hicolor/scalable/apps/tallaro.svg
+check "metainfo" has_file share/metainfo/io.github.tallaro.tallaro.metainfo.xml
+check "manual page" has_file share/man/man1/tallaro.1.gz
+check "copyright" has_file share/doc/tallaro/copyright
+check "changelog" has_file share/doc/tallaro/changelog.gz
 
 dpkg-deb -x "$deb" "$out/root"
 # Width and height from the PNG header.
@@ -49,7 +51,7 @@ depends_on() { grep -qx "$1" <<<"$depends"; }
 check "depends on fonts-wqy-microhei" depends_on fonts-wqy-microhei
 check "depends on libqt6widgets6" depends_on libqt6widgets6
 # Qt's own texts in Chinese (install_translations()).
-check "depends on qttranslations5-l10n" depends_on qttranslations5-l10n
+check "depends on qt6-translations-l10n" depends_on qt6-translations-l10n
 check "package name" test "$(dpkg-deb -f "$deb" Package)" == tallaro
 check "architecture $architecture" test "$(dpkg-deb -f "$deb" Architecture)" == "$architecture"
 check "file name" grep -qx "tallaro_.*_$architecture\.deb" <<<"$(basename "$deb")"

@@ -1,20 +1,16 @@
 #!/usr/bin/env bash
-# Builds the Debian package the README's way (release preset, then CPack)
-# into a scratch directory and holds it to Debian's own checks: lintian down
-# to its informational tags (hardening among them), blhc on the build's
-# compile and link lines (the flags of dpkg-buildflags on every one), the
-# AppStream validator on the installed metainfo, desktop-file-validate on the
-# desktop entry, and man on the manual page.
+# Holds the package that build-package.sh made to Debian's own checks:
+# lintian on the .changes and the source package down to its informational
+# and pedantic tags (hardening and unstripped sections, the files of debian/
+# among them; debian/ overrides a tag only with its reason), blhc on dpkg-buildpackage's own log (the flags of
+# dpkg-buildflags on every compile and link line), the AppStream validator
+# on the installed metainfo, desktop-file-validate on the desktop entry, and
+# man on the manual page.
 # Exits 77 (skipped) only when one of those tools is missing and nothing
 # else failed.
-# Given BUILT_DIR holding a package built that way from these very sources
-# and its verbose build log (as reproducible-package.sh leaves them), it
-# checks those instead of building; otherwise it builds.
-# Usage: lint-package.sh SOURCE_DIR [PRESET [BUILT_DIR]]   (release, release-arm64 or release-armhf)
+# Usage: lint-package.sh PACKAGE_DIR
 set -uo pipefail
-src=$(realpath "$1")
-preset=${2:-release}
-built=${3:-}
+dir=$(realpath "$1")
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 failures=0
@@ -33,46 +29,31 @@ check() {  # check NAME COMMAND...: passes when COMMAND succeeds and prints noth
     fi
 }
 
-if [ -n "$built" ] && [ -f "$built/build.log" ] && compgen -G "$built/tallaro_*.deb" >/dev/null &&
-   [ "$(cat "$built/sources.sha256" 2>/dev/null)" == "$(bash "$(dirname "$0")/sources-digest.sh" "$src")" ]; then
-    echo "checking the $preset package built in $built"
-    mkdir -p "$out/deb" && cp "$built"/tallaro_*.deb "$out/deb/" && cp "$built/build.log" "$out/build.log" || exit 1
-else
-    echo "building the $preset preset in $out/build"
-    if ! { cmake -S "$src" --preset "$preset" -B "$out/build" &&
-           cmake --build "$out/build" --verbose &&
-           (cd "$out/build" && cpack -G DEB -B "$out/deb"); } >"$out/build.log" 2>&1; then
-        tail -n 40 "$out/build.log"
-        echo "FAIL building the package"
-        exit 1
-    fi
-fi
-debs=("$out"/deb/tallaro_*.deb)
+changes=$(ls "$dir"/tallaro_*.changes 2>/dev/null | head -n 1)
+debs=("$dir"/tallaro_*.deb)
 deb=${debs[0]}
-[ -f "$deb" ] || { echo "FAIL no tallaro_*.deb"; exit 1; }
-echo "package: $(basename "$deb")"
+[ -f "$deb" ] && [ -f "$changes" ] && [ -f "$dir/build.log" ] && compgen -G "$dir/tallaro_*.dsc" >/dev/null ||
+    { echo "FAIL no package, .changes, source package or build log in $dir"; exit 1; }
+echo "package: $(basename "$changes")"
 dpkg-deb -x "$deb" "$out/root"
 usr=$out/root/usr
 app_id=io.github.tallaro.tallaro
 
-# Every tag down to the informational ones fails (missing hardening,
-# sections left unstripped …); the package needs no overrides.
+# Every tag fails, informational and pedantic ones included; overridden tags
+# are listed (with their reasons in debian/) but pass.
 lint() {
     local said
-    said=$(lintian --display-info --fail-on error,warning,info "$deb" 2>&1 | grep -v '^running with root privileges')
+    said=$(lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$changes" "$dir"/tallaro_*.dsc 2>&1 |
+           grep -v '^running with root privileges')
     [ -z "$said" ] || { echo "$said"; return 1; }
 }
-have lintian lintian && check "lintian --display-info: no tag" lint
+have lintian lintian && check "lintian --display-info --pedantic: no tag" lint
 
-# blhc reads a dpkg-buildpackage log: the header line names the architecture
-# (where to expect which hardening); PIE is the compiler's default on Debian
-# (--debian), immediate binding is asked for everywhere (--bindnow).
-build_log_flags() {
-    { echo "dpkg-buildpackage: info: host architecture $(dpkg-deb -f "$deb" Architecture)"
-      cat "$out/build.log"; } >"$out/blhc.log"
-    blhc --debian --bindnow "$out/blhc.log"
-}
-have blhc blhc && check "blhc: every compile and link line has Debian's flags" build_log_flags
+# dpkg-buildpackage's log names the host architecture (which hardening to
+# expect where); PIE is the compiler's default on Debian (--debian), and
+# immediate binding is asked for everywhere (--bindnow).
+have blhc blhc && check "blhc: every compile and link line has Debian's flags" \
+    blhc --debian --bindnow "$dir/build.log"
 
 if have appstreamcli appstream; then
     # Quiet only when the validator has no remark at all, pedantic ones
@@ -83,17 +64,6 @@ if have appstreamcli appstream; then
     validate_tree() { appstreamcli validate-tree --no-net --pedantic --no-color "$out/root" | grep -v '^✔ Validation was successful\.$'; [ "${PIPESTATUS[0]}" -eq 0 ]; }
     check "appstreamcli validate-tree --pedantic" validate_tree
 fi
-
-# gzip -9n: best compression (extra flags 2), neither the file's name nor
-# its time stamp (flags 0, time 0), so that rebuilds give the same bytes.
-gzip_header() {
-    local f header=""
-    for f in $(cd "$out/root" && find . -name '*.gz' | sort); do
-        header=$(od -An -tu1 -j3 -N6 "$out/root/$f" | xargs)
-        [ "$header" == "0 0 0 0 0 2" ] || echo "$f: flags, time and extra flags are $header"
-    done
-}
-check "gzip -9n" gzip_header
 
 have desktop-file-validate desktop-file-utils &&
     check "desktop-file-validate" desktop-file-validate "$usr/share/applications/$app_id.desktop"

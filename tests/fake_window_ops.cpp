@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "app/gbk.h"
 #include "core/text.h"
 #include "ui/form.h"
@@ -19,11 +21,14 @@ const WindowLifecycle::Instance& FakeWindowOps::instance(Window window) {
     return *inst;
 }
 
+// The shared layer checks that the window and the control are there before
+// it asks for a control; a lookup that misses here is a fault of the test or
+// of that check, not a fatal error of the program.
 FakeWindowOps::Control& FakeWindowOps::control(Window window, std::string_view name) {
     auto w = windows_.find(window);
-    if (w == windows_.end()) fatal_error(gbk_from_utf8(k_window_not_loaded));
+    if (w == windows_.end()) throw std::logic_error(std::string("fake: no window ") + window_name(window));
     auto it = w->second.find(name);
-    if (it == w->second.end()) fatal_error(gbk_from_utf8(k_control_not_loaded));
+    if (it == w->second.end()) throw std::logic_error("fake: no control " + std::string(name));
     return it->second;
 }
 

@@ -36,7 +36,7 @@ install_packages() {
 # What building the program needs (dpkg-dev: the release presets take their
 # flags from dpkg-buildflags), and Qt's texts in Chinese.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev fonts-wqy-microhei
-                librsvg2-bin dpkg-dev qttranslations5-l10n)
+                librsvg2-bin dpkg-dev qt6-translations-l10n)
 
 # What a cross build for ARCH (arm64 or armhf) needs beside that: Debian's
 # cross compiler, qemu-user for its tests, and the libraries of ARCH

@@ -10,16 +10,13 @@ bool install_translations() {
     static bool installed = false;
     if (installed) return true;
     auto* translator = new QTranslator(QCoreApplication::instance());
-    for (const QString& dir :
-         {QLibraryInfo::path(QLibraryInfo::TranslationsPath), QStringLiteral("/usr/share/qt5/translations")}) {
-        if (translator->load(QStringLiteral("qtbase_zh_CN"), dir)) {
-            QCoreApplication::installTranslator(translator);
-            installed = true;
-            return true;
-        }
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
     }
-    delete translator;
-    return false;
+    QCoreApplication::installTranslator(translator);
+    installed = true;
+    return true;
 }
 
 }  // namespace tallaro

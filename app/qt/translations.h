@@ -1,9 +1,8 @@
 #pragma once
 // Qt's own texts (context menus, the buttons of message boxes) in Simplified
 // Chinese like every other text of the program, whatever the desktop's
-// language. Qt 6's catalogue is taken where it is installed; Debian 12 ships
-// none for Simplified Chinese in qt6-translations-l10n, and Qt 5's
-// (qttranslations5-l10n) holds the same source texts.
+// language: Qt's catalogue, from the folder Qt itself names (QLibraryInfo;
+// Debian's qt6-translations-l10n installs it there).
 
 namespace tallaro {
 

@@ -1,0 +1,73 @@
+// The rules every host shares: the fatal error for a window or control that
+// is not there (each operation names its own message), and which clicks run.
+// Carried out through the tests' fake, whose rules are the shared layer's.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "app/controls.h"
+#include "app/gbk.h"
+#include "tests/fake_window_ops.h"
+
+namespace tallaro {
+namespace {
+
+using support::FakeWindowOps;
+using support::FatalError;
+
+struct Missing {
+    const char* name;
+    bool checkout_loaded;  // else only the main window is
+    std::function<void()> operation;
+    std::string_view message;
+};
+
+const Missing k_missing[] = {
+    {"ReadOnAnUnloadedWindow", false, [] { read_text(Window::checkout, "编辑框1"); }, k_window_not_loaded},
+    {"WriteOnAnUnloadedWindow", false, [] { write_text(Window::checkout, "编辑框1", "1"); }, k_window_not_loaded},
+    {"DisableOnAnUnloadedWindow", false, [] { set_disabled(Window::checkout, "按钮1", true); },
+     k_control_not_loaded},
+    {"DestroyAnUnloadedWindow", false, [] { destroy_window(Window::checkout); }, k_control_not_loaded},
+    {"ReadAControlTheFormLacks", true, [] { read_text(Window::checkout, "编辑框9"); }, k_control_not_loaded},
+    {"WriteAControlTheFormLacks", true, [] { write_text(Window::main, "按钮99", "1"); }, k_control_not_loaded},
+    {"DisableAControlTheFormLacks", true, [] { set_disabled(Window::main, "标签9", true); }, k_control_not_loaded},
+};
+
+void PrintTo(const Missing& row, std::ostream* out) { *out << row.name; }
+
+class NotLoaded : public testing::TestWithParam<Missing> {};
+
+TEST_P(NotLoaded, EndsInTheOperationsOwnFatalError) {
+    FakeWindowOps ops;
+    ASSERT_TRUE(load_window(Window::main, false));
+    if (GetParam().checkout_loaded) {
+        ASSERT_TRUE(load_window(Window::checkout, false, Window::main));
+    }
+    try {
+        GetParam().operation();
+        FAIL() << "no fatal error";
+    } catch (const FatalError& error) {
+        EXPECT_EQ(error.message, gbk_from_utf8(GetParam().message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShell, NotLoaded, testing::ValuesIn(k_missing), [](const auto& row) {
+    return std::string(row.param.name);
+});
+
+// While a window is made or the error box is up, clicks run nothing (that a
+// blocked window's clicks run nothing, Register's modal tests show).
+TEST(WindowShell, ClicksRunNothingUnderAHold) {
+    FakeWindowOps ops;
+    ASSERT_TRUE(load_window(Window::main, false));
+    const std::string before = ops.text(main_window::sales_log);
+    ops.hold();
+    ops.click(main_window::start_bill);
+    EXPECT_EQ(ops.text(main_window::sales_log), before) << "ran under a hold";
+}
+
+}  // namespace
+}  // namespace tallaro
