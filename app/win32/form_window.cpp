@@ -374,9 +374,9 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         if (HIWORD(wp) == BN_CLICKED && lp) {
             HWND w = reinterpret_cast<HWND>(lp);
             const ui::Control* row = row_of(w);
-            // A disabled button, or one of a blocked window, is never clicked.
-            if (row && row->kind == ui::Kind::button && IsWindowEnabled(w) && !blocked_ && !retired_ &&
-                events_.clicked)
+            // A disabled button is never clicked; which clicks of an enabled
+            // one run is the shared rule's business.
+            if (row && row->kind == ui::Kind::button && IsWindowEnabled(w) && events_.clicked)
                 events_.clicked(row->name);
         }
         return 0;

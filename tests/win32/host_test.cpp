@@ -180,6 +180,15 @@ TEST_F(Host, MainWindowIsBuiltFromItsForm) {
             EXPECT_EQ(r.bottom - r.top, scaled(c.height, dpi));
         }
         EXPECT_EQ(IsWindowEnabled(w) != 0, c.enabled);
+        if (!c.font.is_default_control_font()) {
+            LOGFONTW font{};
+            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)), sizeof font, &font);
+            EXPECT_EQ(font.lfHeight, -scaled(c.font.pixel_height, dpi));
+            EXPECT_EQ(font.lfWeight, c.font.weight);
+            if (!c.font.face.empty()) {
+                EXPECT_EQ(std::wstring(font.lfFaceName), wide_from_utf8(c.font.face));
+            }
+        }
         if (c.kind != ui::Kind::edit_box) {
             EXPECT_EQ(shown(w), c.text);
         }
@@ -187,6 +196,25 @@ TEST_F(Host, MainWindowIsBuiltFromItsForm) {
     // Where controls overlap the earlier one is drawn above: 编辑框3 over 标签3.
     EXPECT_EQ(GetWindow(control(k_main, "编辑框3"), GW_HWNDNEXT), control(k_main, "标签3"));
     EXPECT_EQ(focus_name(), "按钮1");
+    // The crosshair over the sales log.
+    SendMessageW(control(k_main, "编辑框1"), WM_SETCURSOR, reinterpret_cast<WPARAM>(control(k_main, "编辑框1")),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_CROSS));
+    // Maximising is refused.
+    SendMessageW(main, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_FALSE(IsZoomed(main));
+}
+
+TEST_F(Host, SalesLogShowsItsFirstLinesHoweverLong) {
+    click(k_main, "按钮1");
+    HWND log = control(k_main, "编辑框1");
+    for (int i = 0; i < 60; ++i) click(k_main, "按钮3");
+    EXPECT_GT(SendMessageW(log, EM_GETLINECOUNT, 0, 0), 60);
+    EXPECT_EQ(SendMessageW(log, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    DWORD start = 1, end = 1;
+    SendMessageW(log, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 0u);
 }
 
 TEST_F(Host, WholeBillGivesTheRegisterLogicsTexts) {
@@ -217,6 +245,15 @@ TEST_F(Host, WholeBillGivesTheRegisterLogicsTexts) {
                            [&] { return handle(k_checkout) && IsWindowVisible(handle(k_checkout)); },
                            [&] {
                                EXPECT_FALSE(IsWindowEnabled(old_main)) << "the main window is blocked";
+                               EXPECT_EQ(focus_name(), "编辑框1");
+                               // 标签1: white on black.
+                               HWND summary = control(k_checkout, "标签1");
+                               HDC dc = GetDC(summary);
+                               SendMessageW(handle(k_checkout), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                            reinterpret_cast<LPARAM>(summary));
+                               EXPECT_EQ(GetTextColor(dc), RGB(255, 255, 255));
+                               EXPECT_EQ(GetBkColor(dc), RGB(0, 0, 0));
+                               ReleaseDC(summary, dc);
                                EXPECT_EQ(shown(control(k_checkout, "标签1")),
                                          "您本次消费金额一共是： 5.6  元人民币\r\n请结账！");
                                EXPECT_EQ(shown(control(k_checkout, "标签2")), "应收金额 5.6 元人民币");
