@@ -21,12 +21,12 @@ POLL_SECONDS=0.1
 # output is kept in $seen.
 seen=""
 wait_until() {
-    local what=$1 deadline=$((SECONDS + WAIT_SECONDS))
+    local _wu_what=$1 _wu_deadline=$((SECONDS + WAIT_SECONDS))
     shift
     while true; do
         if seen=$("$@" 2>&1); then return 0; fi
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            echo "FAIL waiting for $what (${WAIT_SECONDS} s): last saw [$seen]"
+        if [ "$SECONDS" -ge "$_wu_deadline" ]; then
+            echo "FAIL waiting for $_wu_what (${WAIT_SECONDS} s): last saw [$seen]"
             failures=$((failures + 1))
             return 1
         fi
@@ -39,9 +39,15 @@ wait_until() {
 expect() {
     local name=$1 want=$2
     shift 2
-    _prints() { local out; out=$("$@" 2>/dev/null); echo "$out"; [ "$out" == "$want" ]; }
+    _prints() {  # _prints WANT COMMAND...
+        local out want=$1
+        shift
+        out=$("$@" 2>/dev/null)
+        echo "$out"
+        [ "$out" == "$want" ]
+    }
     local before=$failures
-    wait_until "$name" _prints "$@" >/dev/null
+    wait_until "$name" _prints "$want" "$@" >/dev/null
     failures=$before  # counted once, by the check
     check "$name" "$want" "$seen"
 }
@@ -65,9 +71,8 @@ visible_titles() {  # what is on the screen, for the failure message
 # wait_for_window TITLE [OTHER_THAN] -> the id of a window of that title
 # (other than the window OTHER_THAN: a new one), or nothing.
 wait_for_window() {
-    local what=$1 other=${2:-none}
-    _window_or_list() { visible_window "$what" "$other" || { visible_titles; return 1; }; }
-    wait_until "a window \"$1\"" _window_or_list >&2 && echo "$seen"
+    _window_or_list() { visible_window "$1" "$2" || { visible_titles; return 1; }; }
+    wait_until "a window \"$1\"" _window_or_list "$1" "${2:-none}" >&2 && echo "$seen"
 }
 
 # The window manager lists the window among those it manages: what it does

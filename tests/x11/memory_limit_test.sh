@@ -13,7 +13,7 @@ trap 'rm -f "$err"' EXIT
 
 # 60 million digits: as UTF-16 the box's text alone is 120 MB.
 head -c 60000000 /dev/zero | tr '\0' '7' | xclip -selection clipboard -i >/dev/null 2>&1
-_offered() { xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -x STRING; }
+_offered() { xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -x UTF8_STRING; }
 wait_until "the paste on the clipboard" _offered >/dev/null
 
 if readelf -d "$program" | grep -q 'NEEDED.*libasan'; then
