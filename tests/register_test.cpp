@@ -18,6 +18,7 @@
 #include "tests/allocation_script.h"
 #include "tests/bill_allocations.h"
 #include "tests/fake_window_ops.h"
+#include "ui/form.h"
 
 namespace tallaro::support {
 namespace {
@@ -181,42 +182,64 @@ INSTANTIATE_TEST_SUITE_P(
                   0xFFC00000}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// Each fixed-price button on a fresh bill: the article line it appends, byte
-// for byte, and the total it leaves.
-struct FixedButtonCase {
+// The price pad, one case per row of k_fixed_prices, in its order: the
+// caption the main form shows on the row's button, the row's price, and what
+// a click on it does on a fresh bill: the article line it appends, byte for
+// byte, and the total it leaves. A reordered table, or a row whose button,
+// caption, price or line no longer belong together, fails.
+struct PadCase {
     const char* name;
-    const char* button;
+    std::size_t row;      // in k_fixed_prices
+    const char* caption;  // UTF-8
+    double price;
     const char* line;  // UTF-8 here; the log holds it as GBK
     const char* total;
     std::uint32_t bits;
 };
 
-class FixedButtons : public Register, public ::testing::WithParamInterface<FixedButtonCase> {};
+// clang-format off
+constexpr PadCase k_pad[] = {
+    {"Tenth",       0, "0.1元",  0.1,   "\r\n第1件商品，金额 0.1 元",   "0.1", 0x3DCCCCCD},
+    {"Half",        1, "0.5元",  0.5,   "\r\n第1件商品，金额 0.5 元",   "0.5", 0x3F000000},
+    {"One",         2, "1.0元",  1.0,   "\r\n第1件商品，金额 1.0 元",   "1",   0x3F800000},
+    {"Two",         3, "2.0元",  2.0,   "\r\n第1件商品，金额 2.0 元",   "2",   0x40000000},
+    {"Five",        4, "5.0元",  5.0,   "\r\n第1件商品，金额 5.0 元",   "5",   0x40A00000},
+    {"Ten",         5, "10元",   10.0,  "\r\n第1件商品，金额 10.0 元",  "10",  0x41200000},
+    {"Twenty",      6, "20元",   20.0,  "\r\n第1件商品，金额 20.0 元",  "20",  0x41A00000},
+    {"Fifty",       7, "50元",   50.0,  "\r\n第1件商品，金额 50.0 元",  "50",  0x42480000},
+    {"Hundred",     8, "100元",  100.0, "\r\n第1件商品，金额 100.0 元", "100", 0x42C80000},
+    {"FiveHundred", 9, "500元",  500.0, "\r\n第1件商品，金额 500.0 元", "500", 0x43FA0000},
+};
+// clang-format on
 
-TEST_P(FixedButtons, AppendTheirLabelAndAddTheirPrice) {
-    const FixedButtonCase& c = GetParam();
+TEST(PricePadTable, HasACasePerRow) { EXPECT_EQ(std::size(k_pad), k_fixed_prices.size()); }
+
+class PricePad : public Register, public ::testing::WithParamInterface<PadCase> {};
+
+TEST_P(PricePad, ButtonShowsItsCaptionAndEntersItsPrice) {
+    const PadCase& c = GetParam();
+    ASSERT_LT(c.row, k_fixed_prices.size());
+    const FixedPrice& row = k_fixed_prices[c.row];
+    const std::string_view button = row.button.name;
+    EXPECT_EQ(find_fixed_price(button), &row);
+    EXPECT_EQ(row.price, c.price);
+    const ui::Control* control = ui::find_control(ui::main_form(), button);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->kind, ui::Kind::button);
+    EXPECT_EQ(control->text, c.caption);
+
     click("按钮1");
     const std::string before = ops.read_text(k_main, "编辑框1");
-    click(c.button);
+    click(button);
     EXPECT_EQ(ops.read_text(k_main, "编辑框1"), before + gbk_from_utf8(c.line));
     EXPECT_EQ(total(), c.total);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(register_state.running_total), c.bits);
     EXPECT_EQ(register_state.item_number, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Register, FixedButtons,
-    ::testing::Values(FixedButtonCase{"Button3", "按钮3", "\r\n第1件商品，金额 0.1 元", "0.1", 0x3DCCCCCD},
-                      FixedButtonCase{"Button4", "按钮4", "\r\n第1件商品，金额 0.5 元", "0.5", 0x3F000000},
-                      FixedButtonCase{"Button5", "按钮5", "\r\n第1件商品，金额 1.0 元", "1", 0x3F800000},
-                      FixedButtonCase{"Button6", "按钮6", "\r\n第1件商品，金额 2.0 元", "2", 0x40000000},
-                      FixedButtonCase{"Button7", "按钮7", "\r\n第1件商品，金额 5.0 元", "5", 0x40A00000},
-                      FixedButtonCase{"Button8", "按钮8", "\r\n第1件商品，金额 10.0 元", "10", 0x41200000},
-                      FixedButtonCase{"Button9", "按钮9", "\r\n第1件商品，金额 20.0 元", "20", 0x41A00000},
-                      FixedButtonCase{"Button10", "按钮10", "\r\n第1件商品，金额 50.0 元", "50", 0x42480000},
-                      FixedButtonCase{"Button11", "按钮11", "\r\n第1件商品，金额 100.0 元", "100", 0x42C80000},
-                      FixedButtonCase{"Button12", "按钮12", "\r\n第1件商品，金额 500.0 元", "500", 0x43FA0000}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Register, PricePad, ::testing::ValuesIn(k_pad), [](const auto& row) {
+    return std::string(row.param.name);
+});
 
 TEST_F(Register, CustomPriceIsLoggedAsTyped) {
     click("按钮1");

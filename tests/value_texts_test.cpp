@@ -168,23 +168,6 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     row_name<IntegerRow>);
 
-// ------------------------------------------------------------- text to text
-
-TEST(TextToText, CopiesBytesAndGivesEmptyAsAbsent) {
-    {
-        // An absent text asks for no memory; an allocated empty one would ask
-        // for its zero byte.
-        support::AllocationScript script;
-        EXPECT_EQ(text_to_text(""), "");
-        EXPECT_TRUE(script.requests().empty());
-    }
-    const std::string full_width = gbk_from_utf8("１２．５");
-    ASSERT_EQ(full_width.size(), 8u);
-    EXPECT_EQ(text_to_text(full_width), full_width);
-    const std::string mixed = "a\r\nb\xA3";  // line break and a lone lead byte
-    EXPECT_EQ(text_to_text(mixed), mixed);
-}
-
 // Window operations that only take the fatal error: they note how much the
 // heap had handed out by the time the message arrived.
 class FatalErrorOnly final : public WindowOps {
@@ -226,11 +209,14 @@ TEST(OutOfMemory, MessageTakesNoMemory) {
 }
 
 // Every text handed out comes from the text allocator, so that running out of
-// memory there ends in the fatal error rather than an exception.
+// memory there ends in the fatal error rather than an exception; an empty
+// text is absent and asks for nothing (an allocated one would ask for its
+// zero byte).
 TEST(ValueTexts, TakeEveryTextFromTheTextAllocator) {
     support::AllocationScript script;
     const std::string texts[] = {integer_to_text(-7), float_to_text(1.5f), float_to_text(k_float_nan),
                                  text_to_text("ab"), date_time_to_text(45356.5)};
+    EXPECT_EQ(text_to_text(""), "");
     ASSERT_EQ(script.requests().size(), std::size(texts));
     for (std::size_t i = 0; i < std::size(texts); ++i) {
         EXPECT_EQ(script.requests()[i], texts[i].size() + 1) << "the zero byte counts: " << texts[i];

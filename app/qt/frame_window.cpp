@@ -88,9 +88,7 @@ void FormWindow::enforce_geometry() {
 
 void FormWindow::schedule_put_back() {
     if (retired_ || put_back_.isActive()) return;
-    // A window manager that keeps moving the window is answered ten times a
-    // second instead of at once, and never has the last word.
-    put_back_.start(corrections_ < 8 ? 0 : 100);
+    put_back_.start(corrections_ < k_prompt_put_backs ? std::chrono::milliseconds(0) : k_put_back_pause);
 }
 
 bool FormWindow::event(QEvent* e) {

@@ -9,6 +9,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,12 @@ public:
     // Puts the window back to its outer size and its place centred on the
     // primary screen, each halved value truncated.
     void enforce_geometry();
+    // A move or resize is put back at once, up to this many times in a row;
+    // after that each put-back waits k_put_back_pause, so that a window
+    // manager that keeps moving the window is answered ten times a second
+    // and never has the last word.
+    static constexpr int k_prompt_put_backs = 8;
+    static constexpr std::chrono::milliseconds k_put_back_pause{100};
     QPoint centred_place() const;
 
 signals:

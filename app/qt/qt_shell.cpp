@@ -213,7 +213,10 @@ bool QtShell::eventFilter(QObject* watched, QEvent* event) {
         const std::optional<Window> w = window_of(qobject_cast<QWidget*>(watched));
         const WindowLifecycle::Instance* inst = w ? lifecycle_.find(*w) : nullptr;
         if (inst && !inst->enabled && window(*w) == watched) {
-            QTimer::singleShot(250, this, [this] {
+            ++hand_backs_pending_;
+            QTimer::singleShot(k_hand_back_delay, this, [this] {
+                --hand_backs_pending_;
+                ++hand_backs_run_;
                 const std::optional<Window> modal = lifecycle_.modal_window();
                 const FormWindow* widget = modal ? window(*modal) : nullptr;
                 if (widget && !widget->isMinimized()) bring_modal_forward();

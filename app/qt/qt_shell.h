@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <utility>
@@ -42,6 +43,16 @@ public:
 
     // The widget of a loaded window, or nullptr (for tests and tools).
     FormWindow* window(Window w) const;
+
+    // A blocked window that becomes active hands the activation on to the
+    // modal window this long afterwards, unless the cashier has minimised
+    // the modal window by then.
+    static constexpr std::chrono::milliseconds k_hand_back_delay{250};
+    // For tests: the hand-backs run so far, and whether one is still to
+    // come. Once one has run and none is to come, the modal window is where
+    // the hand-backs left it.
+    int hand_backs_run() const { return hand_backs_run_; }
+    bool hand_back_pending() const { return hand_backs_pending_ > 0; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,6 +91,8 @@ private:
     std::vector<QPointer<FormWindow>> graveyard_;
     std::vector<std::pair<int, QEventLoop*>> waits_;  // modal waits, innermost last
     bool drain_posted_ = false;
+    int hand_backs_pending_ = 0;
+    int hand_backs_run_ = 0;
     VisualStyles styles_;
     InputGate gate_{[this] { bring_modal_forward(); }};
 };

@@ -260,8 +260,9 @@ void CheckoutWindowTest::close_requests_behind_the_end_of_a_bill() {
         QCoreApplication::postEvent(h.window(k_checkout), new QCloseEvent);
         QCoreApplication::postEvent(h.window(k_main), new QCloseEvent);
     });
+    // A fatal error on the way would fail the test as its box shows (see the
+    // harness).
     QTRY_COMPARE(h.visible_windows(), 1);
-    QCOMPARE(h.shell().hold_count(), 0);  // no fatal error
     QVERIFY(h.window(k_main) && h.window(k_main)->isVisible());
     QCOMPARE(h.text(k_main, "编辑框1"), std::string("请点击下方开始收银，然后进行操作"));
     h.click(k_main, "按钮1");

@@ -5,6 +5,7 @@
 
 #include <sys/resource.h>
 #include <unistd.h>
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -53,12 +54,20 @@ void answer_error_box(QtShell& shell) {
         // Qt's modal box keeps mouse and keys from the window, but a screen
         // reader's press action still reaches the button: the shell itself
         // must run nothing.
-        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(main->control("按钮1"));
+        auto* start = qobject_cast<QAbstractButton*>(main->control("按钮1"));
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(start);
         if (button && button->actionInterface()) {
             button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         }
-        QTest::qWait(400);  // the press is animated for 100 ms
-        std::printf("bill started: %s\n", main->control("按钮1")->isEnabled() ? "no" : "yes");
+        // Whatever the press set going has run once the button is up again
+        // (an animated press holds it down for a while) and the events
+        // posted until then are delivered.
+        bool delivered = false;
+        const bool up = QTest::qWaitFor([start] { return !start->isDown(); }, 30000);
+        QMetaObject::invokeMethod(
+            qApp, [&delivered] { delivered = true; }, Qt::QueuedConnection);
+        const bool past = up && QTest::qWaitFor([&delivered] { return delivered; }, 30000);
+        std::printf("bill started: %s\n", !past ? "unknown" : start->isEnabled() ? "no" : "yes");
         // A close request now would lose the last window and so end the
         // program before the box is answered.
         main->windowHandle()->close();

@@ -1,5 +1,6 @@
 #include "tests/qt/harness.h"
 
+#include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
 
@@ -21,6 +22,22 @@ void no_window_outlives_the_tests() {
     if (!left.isEmpty()) qFatal("windows never destroyed: %s", qPrintable(left.join(QStringLiteral(", "))));
 }
 const bool g_leak_check_registered = (qAddPostRoutine(no_window_outlives_the_tests), true);
+
+// A fatal error in the test's own process would wait in its box, then end
+// the process: the test fails at once instead, with the box's text.
+class FatalErrorWatch final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("FatalErrorBox")) {
+            const auto* box = qobject_cast<QMessageBox*>(watched);
+            qFatal("fatal error: %s", box ? qPrintable(box->text()) : "(no text)");
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -47,6 +64,8 @@ void compare_place(const QWidget* w, const ui::Control& c) {
 }
 
 Harness::Harness() : shell_(std::make_unique<QtShell>()) {
+    static const bool watching = (qApp->installEventFilter(new FatalErrorWatch(qApp)), true);
+    Q_UNUSED(watching);
     register_state = {};
     shell_->load_window(Window::main, false, std::nullopt);
     QWidget* main = shell_->window(Window::main);

@@ -1,7 +1,8 @@
 #pragma once
 // Drives the real windows on Qt's offscreen platform: a fresh shell per test,
 // and clicks, keys and text that take Qt's real input path (the QWindow
-// overloads of QTest), so that blocked windows really are blocked.
+// overloads of QTest), so that blocked windows really are blocked. A fatal
+// error's box fails the test at once, with its text.
 
 #include <QApplication>
 #include <QLineEdit>

@@ -201,8 +201,14 @@ void InputGateTest::roads() {
         if (s == State::minimised && static_cast<Road>(road) == Road::press) {
             QTRY_VERIFY(!checkout->isMinimized());  // a click asks for the checkout
         } else if (s == State::minimised) {
-            QTest::qWait(300);
-            QVERIFY(checkout->isMinimized());  // otherwise it stays as the cashier left it
+            // Otherwise it stays as the cashier left it, even when the main
+            // window becomes active (from the taskbar, say), which would
+            // otherwise hand its activation on.
+            const int run = h.shell().hand_backs_run();
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(h.window(Window::main), &activate);
+            QTRY_VERIFY(h.shell().hand_backs_run() > run && !h.shell().hand_back_pending());
+            QVERIFY(checkout->isMinimized());
         }
         checkout->windowHandle()->close();  // as the window manager would
     });

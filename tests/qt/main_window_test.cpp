@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -139,10 +140,11 @@ void MainWindowTest::window_size_and_place() {
         QTRY_COMPARE(top->size(), QSize(form.width, form.height));
 
         // A window manager that insists, answering every put-back with
-        // another move, does not have the last word.
+        // another move, does not have the last word; past the prompt
+        // put-backs, each one waits its pause.
         struct Insists : QObject {
             QPoint centre;
-            int left = 30;
+            int left = FormWindow::k_prompt_put_backs + 4;
             bool eventFilter(QObject* o, QEvent* e) override {
                 auto* w = static_cast<QWidget*>(o);
                 if (e->type() == QEvent::Move && w->pos() == centre && left > 0) {
@@ -154,9 +156,13 @@ void MainWindowTest::window_size_and_place() {
         } insists;
         insists.centre = centre;
         top->installEventFilter(&insists);
+        QElapsedTimer clock;
+        clock.start();
         top->move(centre + QPoint(7, 7));
         QTRY_COMPARE_WITH_TIMEOUT(insists.left, 0, 20000);
         QTRY_COMPARE(top->pos(), centre);
+        QVERIFY2(clock.elapsed() >= 3 * FormWindow::k_put_back_pause.count(),
+                 qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
         top->removeEventFilter(&insists);
     }
 }

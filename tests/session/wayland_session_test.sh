@@ -10,42 +10,31 @@ XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
 err=$(mktemp)
 trap 'rm -rf "$err" "$XDG_RUNTIME_DIR"; [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null' EXIT
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-    if [ "$2" == "$3" ]; then echo "ok   $1"; else echo "FAIL $1: expected [$2], got [$3]"; failures=$((failures + 1)); fi
-}
-main_window() { xdotool search --onlyvisible --name '^Tallaro Beta2017.2$' 2>/dev/null | head -n 1; }
-wait_for_main_window() {
-    local id=""
-    for _ in $(seq 1 100); do id=$(main_window); [ -n "$id" ] && break; sleep 0.1; done
-    echo "$id"
-}
+. "$(dirname "$0")/../x11/lib.sh"
 
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+WM=openbox
+start_window_manager
 session=(WAYLAND_DISPLAY=wayland-absent XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME)
 
 # Both displays named: the windows come up on X11, with nothing on standard
 # error, and the exit button ends the program with status 0.
 env -u QT_QPA_PLATFORM "${session[@]}" "$program" 2>"$err" &
 pid=$!
-id=$(wait_for_main_window)
+id=$(wait_for_window "Tallaro Beta2017.2")
 check "main window on X11" yes "$([ -n "$id" ] && echo yes || echo no)"
-# 使用结束 退出程序, at (764, 336) of the client area, which starts at (3, 25)
-# inside the window's own frame and caption.
-[ -n "$id" ] && xdotool mousemove --window "$id" 767 361 click 1
-for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill "$pid" 2>/dev/null
-wait "$pid"
+[ -n "$id" ] && at "$id" 764 336  # 使用结束 退出程序
+wait_for_exit "$pid"
 check "exit status" 0 "$?"
 check "standard error" "" "$(cat "$err")"
 
 # A platform the user chose wins: offscreen shows nothing on the X server.
-env "${session[@]}" QT_QPA_PLATFORM=offscreen "$program" 2>/dev/null &
+# Qt's own log says which platform it loaded; once it has, no window of the
+# program can reach the X server.
+env "${session[@]}" QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=qt.qpa.plugin=true "$program" 2>"$err" &
 pid=$!
-sleep 2
-check "QT_QPA_PLATFORM is kept" "" "$(main_window)"
+_loaded() { grep -o 'Successfully loaded Qt platform plugin "[a-z]*"' "$err"; }
+expect "QT_QPA_PLATFORM is kept" 'Successfully loaded Qt platform plugin "offscreen"' _loaded
+check "... and nothing shows on the X server" "" "$(visible_window "Tallaro Beta2017.2")"
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 

@@ -18,30 +18,27 @@ trap 'kill $wm 2>/dev/null; kill $app 2>/dev/null' EXIT
 
 main=$(wait_for_window "Tallaro Beta2017.2")
 [ -n "$main" ] || { echo "FAIL the main window did not appear"; exit 1; }
-sleep 1
+wait_for_managed "$main"
 
 OWN_FRAME_HINTS="0x3, 0x8, 0x0, 0x0, 0x0"  # no decorations; of the functions, minimise
 check "$WM: hints: no decorations, minimise only" "$OWN_FRAME_HINTS" \
     "$(xprop -id "$main" _MOTIF_WM_HINTS | sed 's/.*= //')"
 check "$WM: no frame from the window manager" "0 0 0 0" "$(extents "$main")"
-check "$WM: main window centred, 926x506 outer" "$MAIN_FRAME" "$(frame "$main")"
+expect "$WM: main window centred, 926x506 outer" "$MAIN_FRAME" frame "$main"
 hints=$(xprop -id "$main" WM_NORMAL_HINTS)
 min=$(awk -F': ' '/minimum size/ {print $2}' <<<"$hints")
 max=$(awk -F': ' '/maximum size/ {print $2}' <<<"$hints")
 check "$WM: fixed size" "$min" "$max"
 check "$WM: main window in the taskbar" "" "$(xprop -id "$main" _NET_WM_STATE | grep -o SKIP_TASKBAR)"
 
-xdotool windowmove "$main" 20 30
-sleep 1
-check "$WM: a move is put back" "$MAIN_FRAME" "$(frame "$main")"
+move_away "$main"
+expect "$WM: a move is put back" "$MAIN_FRAME" frame "$main"
 
 xdotool windowminimize "$main"
-sleep 1
-check "$WM: minimised" "IsUnMapped" "$(map_state "$main")"
+expect "$WM: minimised" "IsUnMapped" map_state "$main"
 wmctrl -i -a "$main"
-sleep 1
-check "$WM: restored" "IsViewable" "$(map_state "$main")"
-check "$WM: restored in place" "$MAIN_FRAME" "$(frame "$main")"
+expect "$WM: restored" "IsViewable" map_state "$main"
+expect "$WM: restored in place" "$MAIN_FRAME" frame "$main"
 
 at "$main" 592 276     # 开始收银
 at "$main" 800 72      # 2.0元
@@ -60,36 +57,35 @@ check "$WM: sales log, entries" "初始化完成，开始收银：
 at "$main" 804 276     # 开始结账
 checkout=$(wait_for_window "结账窗口")
 [ -n "$checkout" ] || { echo "FAIL the checkout window did not appear"; exit 1; }
-sleep 0.5
-check "$WM: checkout window centred, 619x386 outer" "$CHECKOUT_FRAME" "$(frame "$checkout")"
+wait_for_managed "$checkout"
+expect "$WM: checkout window centred, 619x386 outer" "$CHECKOUT_FRAME" frame "$checkout"
 check "$WM: checkout window not in the taskbar" "SKIP_TASKBAR" \
     "$(xprop -id "$checkout" _NET_WM_STATE | grep -o SKIP_TASKBAR)"
 check "$WM: checkout hints" "$OWN_FRAME_HINTS" "$(xprop -id "$checkout" _MOTIF_WM_HINTS | sed 's/.*= //')"
 check "$WM: no frame around the checkout" "0 0 0 0" "$(extents "$checkout")"
+expect "$WM: the checkout is active" "$checkout" xdotool getactivewindow
 xdotool type --delay 50 "10"   # the focus opens in the amount received box
 at "$checkout" 456 224         # 确认
 # The main window is blocked while the checkout is open: a click on its exit
-# button ends nothing.
+# button ends nothing (checked below, once a later click has been answered).
 at "$main" 764 336             # 使用结束 退出程序
-sleep 0.5
-check "$WM: a click on the blocked main window's exit button ends nothing" "running, checkout up" \
-    "$(kill -0 "$app" 2>/dev/null && echo running), $(map_state "$checkout" | sed 's/IsViewable/checkout up/')"
 
 # Minimised, the checkout has no taskbar entry: a click on the blocked main
 # window brings it back, active.
 xdotool windowminimize "$checkout"
-sleep 1
-check "$WM: checkout minimised" "IsUnMapped" "$(map_state "$checkout")"
+expect "$WM: checkout minimised" "IsUnMapped" map_state "$checkout"
 at "$main" 232 244
-sleep 1
-check "$WM: a click on the main window brings the checkout back" "IsViewable" "$(map_state "$checkout")"
-check "$WM: ... and activates it" "$checkout" "$(xdotool getactivewindow 2>/dev/null)"
-check "$WM: ... in its place" "$CHECKOUT_FRAME" "$(frame "$checkout")"
+expect "$WM: a click on the main window brings the checkout back" "IsViewable" map_state "$checkout"
+expect "$WM: ... and activates it" "$checkout" xdotool getactivewindow
+expect "$WM: ... in its place" "$CHECKOUT_FRAME" frame "$checkout"
+# The program has answered a click that came after the one on the exit button.
+check "$WM: a click on the blocked main window's exit button ends nothing" "running" \
+    "$(kill -0 "$app" 2>/dev/null && echo running)"
 [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/checkout.png"
 at "$checkout" 284 320         # 结束该账单
-sleep 0.5
-check "$WM: one window left" "1" "$(xdotool search --onlyvisible --name '^(Tallaro Beta2017.2|结账窗口)$' | wc -l)"
-main=$(wait_for_window "Tallaro Beta2017.2")
+wait_for_gone "结账窗口"
+main=$(wait_for_window "Tallaro Beta2017.2" "$main")  # a fresh main window
+expect "$WM: one window left" "1" program_windows
 check "$WM: fresh sales log" "请点击下方开始收银，然后进行操作" "$(copy_log "$main")"
 [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/main.png"
 

@@ -12,8 +12,9 @@ err=$(mktemp)
 trap 'rm -f "$err"' EXIT
 
 # 60 million digits: as UTF-16 the box's text alone is 120 MB.
-head -c 60000000 /dev/zero | tr '\0' '7' | xclip -selection clipboard -i
-sleep 0.5
+head -c 60000000 /dev/zero | tr '\0' '7' | xclip -selection clipboard -i >/dev/null 2>&1
+_offered() { xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -x UTF8_STRING; }
+wait_until "the paste on the clipboard" _offered >/dev/null
 
 if readelf -d "$program" | grep -q 'NEEDED.*libasan'; then
     # The sanitizer reserves terabytes of shadow memory, so no address-space
@@ -29,13 +30,9 @@ check "main window" yes "$([ -n "$main" ] && echo yes)"
 at "$main" 496 256        # 开始收银
 at "$main" 544 200        # the custom price box
 xdotool key ctrl+v
+_box_or_ended() { visible_window "错误" || { kill -0 "$pid" 2>/dev/null || echo ended; return 1; }; }
 box=""
-for _ in $(seq 1 200); do
-    box=$(xdotool search --onlyvisible --name '^错误$' 2>/dev/null | head -n 1)
-    [ -n "$box" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
+wait_until "the error box" _box_or_ended && box=$seen
 check "error box shown" yes "$([ -n "$box" ] && echo yes)"
 if [ -n "$box" ]; then
     xdotool windowactivate --sync "$box" 2>/dev/null

@@ -29,8 +29,7 @@ export DISPLAY=$display
 wm=""
 app=""
 trap 'kill $app $wm 2>/dev/null; kill $xserver 2>/dev/null; wait $xserver 2>/dev/null; rm -rf "$tmp"' EXIT
-for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
-xdpyinfo >/dev/null 2>&1 || { echo "FAIL Xorg did not start:"; tail -n 20 "$tmp/xorg.log"; exit 1; }
+wait_until "Xorg" xdpyinfo >/dev/null || { echo "FAIL Xorg did not start:"; tail -n 20 "$tmp/xorg.log"; exit 1; }
 output=$(xrandr | awk '/ connected/ {print $1; exit}')
 
 # No mode at all when the program starts.
@@ -40,21 +39,20 @@ start_window_manager
 app=$!
 main=$(wait_for_window "Tallaro Beta2017.2")
 [ -n "$main" ] || { echo "FAIL the main window did not appear"; exit 1; }
-sleep 1
+wait_for_managed "$main"
 xrandr --output "$output" --mode 1280x1024
-sleep 1.5
-check "no mode, then 1280x1024: main window centred" "$MAIN_FRAME" "$(frame "$main")"
+expect "no mode, then 1280x1024: main window centred" "$MAIN_FRAME" frame "$main"
 
 at "$main" 592 276     # 开始收银
 at "$main" 804 276     # 开始结账
 checkout=$(wait_for_window "结账窗口")
 [ -n "$checkout" ] || { echo "FAIL the checkout window did not appear"; exit 1; }
-sleep 0.5
+wait_for_managed "$checkout"
+expect "checkout window centred" "$CHECKOUT_FRAME" frame "$checkout"
 centred_after() {  # centred_after MODE MAIN_FRAME CHECKOUT_FRAME
     xrandr --output "$output" --mode "$1"
-    sleep 1.5
-    check "$1: main window centred" "$2" "$(frame "$main")"
-    check "$1: checkout window centred" "$3" "$(frame "$checkout")"
+    expect "$1: main window centred" "$2" frame "$main"
+    expect "$1: checkout window centred" "$3" frame "$checkout"
 }
 centred_after 1024x768 "49 131 926 506" "202 191 619 386"
 centred_after 1280x1024 "$MAIN_FRAME" "$CHECKOUT_FRAME"
@@ -62,13 +60,13 @@ centred_after 1280x1024 "$MAIN_FRAME" "$CHECKOUT_FRAME"
 # The window manager stops, a window is moved meanwhile, it starts again.
 kill "$wm"
 wait "$wm" 2>/dev/null
-sleep 0.5
-xdotool windowmove "$main" 5 5
-sleep 0.5
+move_away "$main"
+expect "no window manager: a move is put back" "$MAIN_FRAME" frame "$main"
 start_window_manager
-sleep 1
-check "window manager restarted: main window" "$MAIN_FRAME" "$(frame "$main")"
-check "window manager restarted: checkout window" "$CHECKOUT_FRAME" "$(frame "$checkout")"
+wait_for_managed "$main"
+wait_for_managed "$checkout"
+expect "window manager restarted: main window" "$MAIN_FRAME" frame "$main"
+expect "window manager restarted: checkout window" "$CHECKOUT_FRAME" frame "$checkout"
 
 at "$checkout" 284 320  # 结束该账单
 main=$(wait_for_window "Tallaro Beta2017.2")

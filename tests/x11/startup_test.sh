@@ -15,9 +15,12 @@ guard=${2:-}
 
 tmp=$(mktemp -d)
 start_window_manager
-xev -root -event property >"$tmp/events" 2>/dev/null &
+stdbuf -oL xev -root -event property >"$tmp/events" 2>/dev/null &
 xev=$!
-sleep 0.5
+# A property change of our own on the root window shows that xev is watching.
+_watching() { xprop -root -f _TALLARO_WATCH 8s -set _TALLARO_WATCH 1 && grep -q _TALLARO_WATCH "$tmp/events"; }
+wait_until "xev to watch the root window" _watching
+xprop -root -remove _TALLARO_WATCH
 id="tallaro-launch-$$_TIME0"
 if [ -n "$guard" ]; then
     LD_PRELOAD=$guard DESKTOP_STARTUP_ID=$id "$program" >/dev/null 2>"$tmp/err" &
@@ -28,25 +31,21 @@ app=$!
 trap 'kill $wm $xev $app 2>/dev/null; rm -rf "$tmp"' EXIT
 
 # A sanitized start-up is many times slower: up to a minute.
+WAIT_SECONDS=60
+_main_or_ended() { visible_window "Tallaro Beta2017.2" || { kill -0 "$app" 2>/dev/null || echo ended; return 1; }; }
 main=""
-for _ in $(seq 1 600); do
-    main=$(xdotool search --onlyvisible --name '^Tallaro Beta2017.2$' 2>/dev/null | head -n 1)
-    [ -n "$main" ] || ! kill -0 "$app" 2>/dev/null && break
-    sleep 0.1
-done
+wait_until "the main window" _main_or_ended && main=$seen
 if [ -z "$main" ]; then
     echo "FAIL the main window did not appear"
     cat "$tmp/err"
     exit 1
 fi
-sleep 1
 check "start-up id on the main window" "_NET_STARTUP_ID(UTF8_STRING) = \"$id\"" "$(xprop -id "$main" _NET_STARTUP_ID)"
-check "start-up notification ended" "yes" \
-    "$(grep -q '_NET_STARTUP_INFO_BEGIN' "$tmp/events" && echo yes)"
+_ended_notice() { grep -q _NET_STARTUP_INFO_BEGIN "$tmp/events" && echo yes; }
+expect "start-up notification ended" "yes" _ended_notice
 
 at "$main" 764 336     # 使用结束 退出程序
-for _ in $(seq 1 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-wait "$app"
+wait_for_exit "$app"
 check "exit status" "0" "$?"
 check "nothing on standard error" "" "$(grep -v '^QStandardPaths' "$tmp/err")"
 

@@ -11,11 +11,10 @@ program=$1
 start_window_manager
 trap 'kill $wm 2>/dev/null; kill $app 2>/dev/null' EXIT
 
-close_request() { wmctrl -i -c "$1" 2>/dev/null; sleep 0.5; }
+close_request() { wmctrl -i -c "$1" 2>/dev/null; }
 moved_back() {  # moved_back NAME ID FRAME
-    xdotool windowmove "$2" 5 5
-    sleep 1
-    check "$1: a move is put back" "$3" "$(frame "$2")"
+    move_away "$2"
+    expect "$1: a move is put back" "$3" frame "$2"
 }
 alive() { kill -0 "$app" 2>/dev/null && echo yes || echo no; }
 
@@ -23,7 +22,7 @@ alive() { kill -0 "$app" 2>/dev/null && echo yes || echo no; }
 "$program" >/dev/null 2>&1 &
 app=$!
 main=$(wait_for_window "Tallaro Beta2017.2")
-sleep 1
+wait_for_managed "$main"
 moved_back "before the bill" "$main" "$MAIN_FRAME"
 close_request "$main"
 wait_for_exit "$app"
@@ -33,7 +32,7 @@ check "close request before the bill: status" "0" "$?"
 "$program" >/dev/null 2>&1 &
 app=$!
 main=$(wait_for_window "Tallaro Beta2017.2")
-sleep 1
+wait_for_managed "$main"
 at "$main" 592 276     # 开始收银
 at "$main" 664 120     # 20元
 moved_back "entering" "$main" "$MAIN_FRAME"
@@ -41,18 +40,21 @@ log=$(copy_log "$main")
 
 at "$main" 804 276     # 开始结账
 checkout=$(wait_for_window "结账窗口")
-sleep 0.5
+wait_for_managed "$checkout"
 close_request "$main"
-check "checkout open, main closed: still running" "yes" "$(alive)"
-check "checkout open, main closed: main still there" "$main" "$(wait_for_window "Tallaro Beta2017.2")"
-check "checkout open, main closed: checkout still there" "$checkout" "$(wait_for_window "结账窗口")"
+# The put-backs below are the program's answers to moves that came after the
+# close request: by then it has taken the request.
 moved_back "checkout open, main" "$main" "$MAIN_FRAME"
 moved_back "checkout open, checkout" "$checkout" "$CHECKOUT_FRAME"
+check "checkout open, main closed: still running" "yes" "$(alive)"
+check "checkout open, main closed: main still there" "$main" "$(visible_window "Tallaro Beta2017.2")"
+check "checkout open, main closed: checkout still there" "$checkout" "$(visible_window "结账窗口")"
 xdotool windowactivate --sync "$checkout" 2>/dev/null
+expect "checkout active" "$checkout" xdotool getactivewindow
 xdotool type --delay 50 "50"
 at "$checkout" 456 224  # 确认
 close_request "$checkout"
-check "checkout closed: gone" "" "$(xdotool search --onlyvisible --name '^结账窗口$')"
+expect "checkout closed: gone" "" visible_window "结账窗口"
 check "checkout closed: bill kept" "$log" "$(copy_log "$main")"
 at "$main" 472 168      # 100元: the main window takes input again
 check "checkout closed: main takes input" "$log
@@ -62,17 +64,17 @@ check "checkout closed: main takes input" "$log
 # requests and their execution.
 at "$main" 804 276      # 开始结账
 checkout=$(wait_for_window "结账窗口")
-sleep 0.5
+wait_for_managed "$checkout"
 xdotool mousemove --window "$checkout" $((284 + CLIENT_X)) $((320 + CLIENT_Y)) click 1 \
     && { wmctrl -i -c "$checkout"; wmctrl -i -c "$main"; xdotool windowmove "$main" 5 5; } 2>/dev/null
-sleep 1
-check "end of bill under faults: no error box" "0" "$(error_boxes)"
-check "end of bill under faults: still running" "yes" "$(alive)"
-main=$(wait_for_window "Tallaro Beta2017.2")
-check "end of bill under faults: one window" "1" \
-    "$(xdotool search --onlyvisible --name '^(Tallaro Beta2017.2|结账窗口)$' | wc -l)"
+old_main=$main
+main=$(wait_for_window "Tallaro Beta2017.2" "$old_main")  # a fresh main window
+expect "end of bill under faults: one window" "1" program_windows
+# The fresh window answers a click and keys that came after the faults.
 check "end of bill under faults: fresh main window takes input" "请点击下方开始收银，然后进行操作" \
     "$(copy_log "$main")"
+check "end of bill under faults: no error box" "0" "$(error_boxes)"
+check "end of bill under faults: still running" "yes" "$(alive)"
 moved_back "after the bill" "$main" "$MAIN_FRAME"
 
 close_request "$main"
