@@ -12,9 +12,7 @@
 #     (preset linux-i686), with the i686 Windows program's x87 code;
 #  6. the transcripts of Linux, Windows x86-64 and 32-bit x86, byte for byte;
 #  7. the zip and the installer built twice, the same bytes; the installer
-#     installed and uninstalled silently under Wine;
-#  8. one bill through the X display: tallaro.exe under Wine, driven with
-#     xdotool, against the Linux program's texts for the same bill.
+#     installed and uninstalled silently under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}

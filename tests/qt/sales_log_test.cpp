@@ -141,7 +141,13 @@ void SalesLogTest::line_breaks() {
 void SalesLogTest::megabyte_run_fills_every_line() {
     Harness h;
     SalesLog* log = sales_log(h);
-    const QString digits(1'000'000, u'1');
+    // A megabyte here; the sanitizer and emulator builds, whose tests look
+    // for other faults than time, lay out a tenth of it.
+    const qsizetype length =
+        qEnvironmentVariableIsSet("TALLARO_LONG_RUN_DIGITS")
+            ? qEnvironmentVariableIntValue("TALLARO_LONG_RUN_DIGITS")
+            : 1'000'000;
+    const QString digits(length, u'1');
     h.shell().write_text(Window::main, "编辑框1", gbk_from_utf8("金额 " + digits.toStdString() + " 元"));
     const QStringList lines = shown_lines(log);
     const QStringList anywhere = qt_lines(digits, log->font(), line_width(log), QTextOption::WrapAnywhere);
