@@ -35,29 +35,6 @@ fi
 . "$here/lib.sh"
 atspi() { timeout 20 /usr/bin/python3 "$here/atspi_client.py" "$@"; }
 
-passed=0
-failed=0
-row() {  # row NAME EXPECTED ACTUAL
-    if [ "$2" == "$3" ]; then
-        echo "ok - $1"
-        passed=$((passed + 1))
-    else
-        echo "not ok - $1: expected [$2], got [$3]"
-        failed=$((failed + 1))
-    fi
-}
-# Waits until CMD prints EXPECTED (at most 5 s), then prints what it last
-# printed.
-poll() {  # poll EXPECTED CMD...
-    local want=$1 got deadline=$((SECONDS + 5))
-    shift
-    while :; do
-        got=$("$@")
-        [ "$got" == "$want" ] || [ $SECONDS -ge $deadline ] && break
-        sleep 0.1
-    done
-    printf '%s' "$got"
-}
 
 MAIN="Tallaro Beta2017.2"
 CHECKOUT="结账窗口"

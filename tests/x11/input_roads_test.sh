@@ -83,30 +83,6 @@ fi
 . "$here/lib.sh"
 atspi() { timeout 20 /usr/bin/python3 "$here/atspi_client.py" "$@"; }
 
-passed=0
-failed=0
-row() {  # row NAME EXPECTED ACTUAL
-    if [ "$2" == "$3" ]; then
-        echo "ok - $1"
-        passed=$((passed + 1))
-    else
-        echo "not ok - $1: expected [$2], got [$3]"
-        failed=$((failed + 1))
-    fi
-}
-
-# Waits until CMD prints EXPECTED (at most 3 s), then prints what it last
-# printed.
-poll() {  # poll EXPECTED CMD...
-    local want=$1 got
-    shift
-    for _ in $(seq 1 30); do
-        got=$("$@")
-        [ "$got" == "$want" ] && break
-        sleep 0.1
-    done
-    printf '%s' "$got"
-}
 # What a road may still have on its way after it returned.
 settle() { sleep 0.5; }
 

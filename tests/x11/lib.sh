@@ -11,6 +11,20 @@ check() {  # check NAME EXPECTED ACTUAL
     fi
 }
 
+# The rows of a table test: "ok - ROW" or "not ok - ROW: expected X, got
+# Y", counted in passed and failed.
+passed=0
+failed=0
+row() {  # row NAME EXPECTED ACTUAL
+    if [ "$2" == "$3" ]; then
+        echo "ok - $1"
+        passed=$((passed + 1))
+    else
+        echo "not ok - $1: expected [$2], got [$3]"
+        failed=$((failed + 1))
+    fi
+}
+
 # Every wait polls what it waits for and gives up after WAIT_SECONDS (20
 # unless the caller says otherwise; a sanitized program is many times slower).
 WAIT_SECONDS=${WAIT_SECONDS:-20}
@@ -176,3 +190,16 @@ wait_for_exit() {  # wait_for_exit PID -> its status; ended by TERM after the de
 # The centred frames of the two windows on the 1280x1024 screen.
 MAIN_FRAME="177 259 926 506"
 CHECKOUT_FRAME="330 319 619 386"
+
+# poll EXPECTED COMMAND...: runs COMMAND until it prints EXPECTED or the
+# deadline passes, then prints what it printed last (for a row to judge).
+poll() {
+    local want=$1 got deadline=$((SECONDS + WAIT_SECONDS))
+    shift
+    while :; do
+        got=$("$@")
+        [ "$got" == "$want" ] || [ "$SECONDS" -ge "$deadline" ] && break
+        sleep "$POLL_SECONDS"
+    done
+    printf '%s' "$got"
+}
