@@ -6,6 +6,8 @@
 // the register logic's tests on Linux.
 #include <gtest/gtest.h>
 #include <windows.h>
+// after windows.h, which it needs
+#include <imm.h>
 
 #include <chrono>
 #include <cstdio>
@@ -419,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 // How a text reaches the custom price box.
-enum class Road { typed, ime_char, paste, set_text_from_thread, replace_from_thread };
+enum class Road { typed, ime_char, ime_result, paste, set_text_from_thread, replace_from_thread };
 
 struct FilterCase {
     const char* name;
@@ -464,6 +466,19 @@ TEST_P(NumberBox, KeepsWhatItsRoadLetsThrough) {
     case Road::ime_char:
         type(box, c.input, WM_IME_CHAR);
         break;
+    case Road::ime_result: {
+        // An input method composes the text, then completes it: the box
+        // gets it as the composition's result string.
+        SetFocus(box);
+        HIMC context = ImmGetContext(box);
+        ASSERT_NE(context, nullptr);
+        ImmSetOpenStatus(context, TRUE);
+        const auto bytes = static_cast<DWORD>(wcslen(c.input) * sizeof(wchar_t));
+        ASSERT_TRUE(ImmSetCompositionStringW(context, SCS_SETSTR, const_cast<wchar_t*>(c.input), bytes, nullptr, 0));
+        ASSERT_TRUE(ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0));
+        ImmReleaseContext(box, context);
+        break;
+    }
     case Road::paste:
         put_on_clipboard(c.input);
         SendMessageW(box, WM_PASTE, 0, 0);
@@ -491,6 +506,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  L"7",
                                  "7"},
                       FilterCase{"InputMethodCharactersFiltered", Road::ime_char, L"５元5.", "5."},
+                      FilterCase{"InputMethodResultFiltered", Road::ime_result, L"１2元.5a", "2.5"},
                       FilterCase{"PasteGoesInAsItIs", Road::paste, L"１２．５元", "１２．５元"},
                       FilterCase{"PasteKeepsItsFirstLine", Road::paste, L"3a\r\n4", "3a"},
                       FilterCase{"OtherProgramSetsText", Road::set_text_from_thread, L"x1", "x1"},
