@@ -126,10 +126,12 @@ void Harness::with_checkout(const std::function<void()>& inside) {
         qWarning("the checkout window was left open; closing it");
         if (FormWindow* w = window(Window::checkout)) w->windowHandle()->close();
     });
-    // Ten seconds, or what TALLARO_TEST_PATIENCE_MS says (an emulated
-    // processor is many times slower).
+    // A minute, or what TALLARO_TEST_PATIENCE_MS says (an emulated
+    // processor is many times slower). Only a test that forgets the checkout
+    // meets it: a sanitized build on a busy machine takes over ten seconds
+    // to settle a megabyte.
     const int patience = qEnvironmentVariableIntValue("TALLARO_TEST_PATIENCE_MS");
-    guard.start(patience > 0 ? patience : 10000);
+    guard.start(patience > 0 ? patience : 60000);
     click(Window::main, "按钮2");
     QVERIFY(ran);
 }
