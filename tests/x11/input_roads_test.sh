@@ -386,7 +386,7 @@ poll IsUnMapped map_state "$checkout" >/dev/null
 # times the delay, then a round trip that the program answers from its
 # event loop.
 poll "$main" xdotool getactivewindow >/dev/null
-sleep 2
+sleep 2  # the subject of the row: well past the program's own delay (see above)
 atspi window "$MAIN" >/dev/null
 row "minimise: the checkout stays minimised" "IsUnMapped" "$(map_state "$checkout")"
 at "$main" $ABOUT
