@@ -15,6 +15,9 @@ namespace {
 // to the accessibility bus.
 const QString k_objects = QStringLiteral("/org/a11y/atspi/accessible");
 const QString k_bus = QStringLiteral("a11y");
+// How long the end of the program waits for the bus daemon at most: a daemon
+// that does not answer does not keep the program from ending.
+constexpr int k_flush_timeout_ms = 1000;
 
 class InsertGuard final : public QDBusVirtualObject {
 public:
@@ -85,6 +88,22 @@ void install_atspi_bridge() {
     static Activation activation;
     QAccessible::installActivationObserver(&activation);
     if (QAccessible::isActive()) wrap_bridge();
+}
+
+void flush_atspi_bus() {
+    QDBusConnection bus(k_bus);
+    if (!bus.isConnected()) return;
+    // An answer is queued on the connection and written by Qt's D-Bus thread
+    // when it gets to it. A call of our own to the bus daemon is written after
+    // everything queued before it, and the daemon routes one connection's
+    // messages in the order they came: once its reply is here, every answer
+    // sent before it is on its way to its tool, ahead of the daemon's notice
+    // that the program has left the bus.
+    const QDBusMessage round_trip =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                       QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
+    bus.call(round_trip, QDBus::Block, k_flush_timeout_ms);
 }
 
 }  // namespace tallaro

@@ -9,6 +9,7 @@
 
 #include "app/gbk.h"
 #include "app/qt/accessible_controls.h"
+#include "app/qt/atspi_bridge.h"
 #include "app/qt/fatal_error.h"
 #include "app/qt/memory_exhaustion.h"
 #include "app/qt/translations.h"
@@ -189,6 +190,8 @@ void QtShell::memory_exhausted() { tallaro::memory_exhausted(); }
 
 void QtShell::end_program(int status) {
     ++hold_;
+    // A tool's press that ended the program has its answer already queued.
+    flush_atspi_bus();
     std::fflush(nullptr);
     std::_Exit(status);
 }

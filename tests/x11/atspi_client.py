@@ -21,6 +21,8 @@ screen reader or a scripting tool would.
                                                     double-clicks (xdotool) in the middle of
                                                     NEEDLE and prints the selected text
     atspi_client.py scrolled WINDOW NAME KIND       how far its scroll bars stand from the top
+    atspi_client.py selected WINDOW NAME KIND       "all" when its whole text is selected, else
+                                                    the selection's offsets, or "-" for none
     atspi_client.py states WINDOW                   "name/role<TAB>enabled sensitive" per named control
     atspi_client.py focused WINDOW                  the name of the focused control
 
@@ -29,6 +31,7 @@ result on stdout; a control that is not found prints "<missing>" and exits
 with 2. The edit and press commands print what the call returned and never
 fail on a refusal: the caller reads the text afterwards.
 """
+import os
 import subprocess
 import sys
 import time
@@ -41,6 +44,11 @@ from gi.repository import Atspi  # noqa: E402
 EDIT_ROLES = {Atspi.Role.TEXT, Atspi.Role.ENTRY, Atspi.Role.PASSWORD_TEXT, Atspi.Role.EDITBAR}
 BUTTON_ROLES = {Atspi.Role.PUSH_BUTTON, Atspi.Role.TOGGLE_BUTTON}
 PROGRAM = "tallaro"
+# A window is looked for this long; what an edit, a selection or a click
+# changes, as long as the callers' own waits (WAIT_SECONDS, as in lib.sh).
+WINDOW_SECONDS = 3.0
+WAIT_SECONDS = float(os.environ.get("WAIT_SECONDS", "20"))
+POLL_SECONDS = 0.05
 
 
 def kind_of(acc):
@@ -71,16 +79,23 @@ def program_windows():
 
 
 def window_named(title):
-    # The window may still be on its way: a short wait, not a failure.
-    for _ in range(30):
+    """The program's window of that title, or None. A window on its way gets a
+    short wait; one that is not there is the answer of commands that look
+    for a window gone, so the wait is short."""
+
+    def look():
+        names = []
         for window in program_windows():
             try:
-                if window.get_name() == title:
-                    return window
-            except Exception:
-                pass
-        time.sleep(0.1)
-    return None
+                name = window.get_name()
+            except Exception:  # a window that went away meanwhile
+                continue
+            if name == title:
+                return window, names
+            names.append(name)
+        return None, names
+
+    return wait_for(lambda: look()[0], f'a window "{title}"', WINDOW_SECONDS, lambda: "|".join(look()[1]))
 
 
 def controls(node):
@@ -116,14 +131,19 @@ def states(acc):
     )
 
 
-def wait_for(condition, seconds=3.0):
-    """Polls `condition` until it is true or the deadline passes; its last value."""
+def wait_for(condition, what, seconds, seen=None):
+    """The client's one wait: polls `condition` until it is true or the
+    deadline passes, and returns its last value. At the deadline it says on
+    stderr what it waited for and what it last saw (`seen()`, or the value)."""
     deadline = time.monotonic() + seconds
     while True:
         value = condition()
-        if value or time.monotonic() >= deadline:
+        if value:
             return value
-        time.sleep(0.05)
+        if time.monotonic() >= deadline:
+            print(f"waited {seconds} s for {what}: last saw [{seen() if seen else value}]", file=sys.stderr)
+            return value
+        time.sleep(POLL_SECONDS)  # the poll interval, inside the deadline
 
 
 def window_line(window):
@@ -193,6 +213,10 @@ def main(argv):
     elif cmd == "scrolled":
         bars = [a for a in controls(acc) if a.get_role() == Atspi.Role.SCROLL_BAR]
         print(max((int(Atspi.Value.get_current_value(b)) for b in bars), default=-1))
+    elif cmd == "selected":
+        sel = selected(acc)
+        count = Atspi.Text.get_character_count(acc)
+        print("-" if sel is None else "all" if sel == (0, count) else f"{sel[0]} {sel[1]}")
     elif cmd == "press":
         start = time.monotonic()
         result = call(Atspi.Action.do_action, acc, 0)
@@ -207,10 +231,15 @@ def main(argv):
         end = at + len(needle)
         if cmd == "offsets":
             Atspi.Text.set_selection(acc, 0, at, end)
-            wait_for(lambda: selected(acc) == (at, end))
+            wait_for(lambda: selected(acc) == (at, end), "the selection", WAIT_SECONDS, lambda: selected(acc))
             sel = selected(acc) or (at - 1, end - 1)
             Atspi.Text.set_caret_offset(acc, end)
-            wait_for(lambda: Atspi.Text.get_caret_offset(acc) == end)
+            wait_for(
+                lambda: Atspi.Text.get_caret_offset(acc) == end,
+                "the caret",
+                WAIT_SECONDS,
+                lambda: Atspi.Text.get_caret_offset(acc),
+            )
             caret = Atspi.Text.get_caret_offset(acc)
             text = Atspi.Text.get_text(acc, sel[0], sel[1])
             before = Atspi.Text.get_text(acc, caret - 1, caret)
@@ -220,7 +249,7 @@ def main(argv):
             x, y = r.x + max(r.width, 2) // 2, r.y + r.height // 2
             click = ["xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1"]
             subprocess.run(click, check=True)
-            wait_for(lambda: selected(acc) is not None)
+            wait_for(lambda: selected(acc) is not None, "a selection", WAIT_SECONDS)
             sel = selected(acc)
             print(Atspi.Text.get_text(acc, sel[0], sel[1]) if sel else "<none>")
     else:

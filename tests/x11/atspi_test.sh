@@ -105,7 +105,7 @@ row "press 确认 of the checkout: answered within a second" "True in-time" "$(a
 row "press 确认 of the checkout: the change shown" "找零金额 7.5 元人民币" "$(poll "找零金额 7.5 元人民币" named "$CHECKOUT" 找零金额)"
 row "press 结束该账单: answered within a second" "True in-time" "$(atspi press "$CHECKOUT" 结束该账单 button)"
 row "press 结束该账单: a fresh main window, the checkout gone" "$PROMPT frame - <missing>" \
-    "$(poll "$PROMPT" log_text) $(poll "frame -" atspi window "$MAIN") $(atspi window "$CHECKOUT")"
+    "$(poll "$PROMPT" log_text) $(poll "frame -" atspi window "$MAIN") $(poll "<missing>" atspi window "$CHECKOUT" 2>/dev/null)"
 
 # --- The sales log's text ----------------------------------------------------
 # Eighty nines are a run wider than the log: its wrap breaks it on screen.
@@ -123,10 +123,11 @@ row "log: selection and caret at the run's offsets" "0 0 0 $nines 9" "$(atspi of
 row "log: a double click selects the whole run" "$nines" "$(atspi dblclick "$MAIN" 销售记录 edit "$nines")"
 
 # --- The end of the program ---------------------------------------------------
-# The call returns within a second; whether its answer or the bus's notice
-# that the program is gone reaches the tool first is not settled yet.
-row "press 使用结束 退出程序: returns within a second" "in-time" \
-    "$(atspi press "$MAIN" "使用结束 退出程序" button | awk '{print $NF}')"
+# The press's answer is on its way to the tool before the program leaves the
+# bus: the tool gets its success, not the bus's word that the program went
+# without answering.
+row "press 使用结束 退出程序: answered with success within a second" "True in-time" \
+    "$(atspi press "$MAIN" "使用结束 退出程序" button)"
 wait_for_exit "$app"
 row "press 使用结束 退出程序: the program ends with status 0" "0" "$?"
 

@@ -2,7 +2,11 @@
 // mouse press on it, starts a drag of the text given as its argument (offered
 // for copying only), and a plain text box whose text it prints on stdout at
 // every change, so that a test can see what an input method commits into an
-// ordinary box.
+// ordinary box. The drag's course goes to stdout too, for a test to wait on:
+// "drag started", "drag action N" whenever the answer of the window under
+// the pointer changes the action (0 refused, 1 copy), and "drag ended N"
+// once the button is up (1: dropped, 0: cancelled, as the last answer
+// before the release allowed).
 
 #include <QApplication>
 #include <QDrag>
@@ -16,6 +20,15 @@
 
 namespace {
 
+void say(const char* what, int action) {
+    if (action < 0) {
+        std::printf("%s\n", what);
+    } else {
+        std::printf("%s %d\n", what, action);
+    }
+    std::fflush(stdout);
+}
+
 class DragBand final : public QLabel {
 public:
     explicit DragBand(QString text) : QLabel(QStringLiteral("drag me")), text_(std::move(text)) {
@@ -28,7 +41,9 @@ protected:
         auto* mime = new QMimeData;
         mime->setText(text_);
         drag->setMimeData(mime);
-        drag->exec(Qt::CopyAction, Qt::CopyAction);
+        QObject::connect(drag, &QDrag::actionChanged, [](Qt::DropAction action) { say("drag action", action); });
+        say("drag started", -1);
+        say("drag ended", drag->exec(Qt::CopyAction, Qt::CopyAction));
     }
 
 private:

@@ -75,16 +75,15 @@ EOF
     printf 'num 12.5\nmix 1a2\n' >"$XDG_DATA_HOME/fcitx5/data/QuickPhrase.mb"
     INPUT_ROADS_SESSION=1 dbus-run-session -- bash "$0" "$@"
     status=$?
-    # What the session started may still be writing its state on its way out.
-    for _ in 1 2 3 4 5; do rm -rf "$tmp" 2>/dev/null && break; sleep 0.5; done
+    # What the session started may still be writing its state on its way
+    # out: the home goes once nothing writes into it any more.
+    . "$here/lib.sh"
+    wait_until "the session's programs to leave $tmp" rm -rf "$tmp"
     exit $status
 fi
 
 . "$here/lib.sh"
 atspi() { timeout 20 /usr/bin/python3 "$here/atspi_client.py" "$@"; }
-
-# What a road may still have on its way after it returned.
-settle() { sleep 0.5; }
 
 MAIN="Tallaro Beta2017.2"
 CHECKOUT="结账窗口"
@@ -94,6 +93,7 @@ total_text() { text "$MAIN" 目前金额总计 edit; }
 price_text() { text "$MAIN" 自定义价格 edit; }
 received_text() { text "$CHECKOUT" 实收金额 edit; }
 last_log_line() { log_text | tail -n 1; }
+selected() { atspi selected "$1" "$2" edit; }
 alive() { kill -0 "$app" 2>/dev/null && echo yes || echo no; }
 
 # Controls, in client coordinates of their windows.
@@ -118,16 +118,9 @@ copied() {  # copied WINDOW X Y: select all and copy there, as the clipboard has
     to_clipboard '<nothing>'
     at "$1" "$2" "$3"
     xdotool key ctrl+a ctrl+c
-    poll_changed_clipboard
-}
-poll_changed_clipboard() {
-    local got
-    for _ in $(seq 1 20); do
-        got=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
-        [ "$got" != "<nothing>" ] && break
-        sleep 0.1
-    done
-    printf '%s' "$got"
+    _changed() { local t; t=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) && [ "$t" != "<nothing>" ] && printf '%s' "$t"; }
+    wait_until "the copy on the clipboard" _changed >&2
+    printf '%s' "$seen"
 }
 # xclip stays behind as the clipboard's owner: not on the caller's output.
 to_clipboard() { printf '%s' "$1" | xclip -selection clipboard >/dev/null 2>&1; }
@@ -136,39 +129,57 @@ to_clipboard() { printf '%s' "$1" | xclip -selection clipboard >/dev/null 2>&1; 
 # a box with the focus, and prints the state: "2 pinyin" when on.
 im_state() { echo "$(fcitx5-remote 2>/dev/null) $(fcitx5-remote -n 2>/dev/null)"; }
 im_on() {
-    for _ in $(seq 1 50); do
-        fcitx5-remote -o 2>/dev/null
-        [ "$(im_state)" == "2 pinyin" ] && break
-        sleep 0.1
-    done
+    _switched_on() { fcitx5-remote -o 2>/dev/null; im_state; [ "$(im_state)" == "2 pinyin" ]; }
+    wait_until "the input method to switch on" _switched_on >/dev/null
     im_state
 }
 im_off() { fcitx5-remote -c 2>/dev/null; }
-im_keys() {  # im_keys KEY...: one by one, then space for the first candidate
-    local k
-    for k in "$@"; do xdotool key "$k"; sleep 0.1; done
-    xdotool key space
-    settle
+# The keys reach the input method in order (the toolkit hands them on one by
+# one over one bus connection), and what it commits comes back in that
+# order, ahead of its answer to any later key: a row waits for what the
+# commit shows, or for a later key's effect where the commit shows nothing.
+im_keys() { xdotool key "$@" space; }  # im_keys KEY...: then space for the first candidate
+im_type() { im_keys a; }               # pinyin "a": 啊
+im_phrase() { im_keys v "$@"; }        # im_phrase LETTERS: that quick phrase
+# A read-only box shows no key's effect but a selection: after ROAD's input,
+# Ctrl+A in the same box, its selection of everything proves that the box
+# has had what came before it.
+select_all_after() {  # select_all_after WINDOW NAME
+    xdotool key ctrl+a
+    poll all selected "$1" "$2" >/dev/null
 }
-im_type() { im_keys a; }                # pinyin "a": 啊
-im_phrase() { im_keys v "$@"; }         # im_phrase LETTERS: that quick phrase
 
 # A drag from the drag source's band to the point X Y of the screen,
-# released there.
-drag_to() {  # drag_to X Y
-    local info x y
+# released there once the window under the pointer has answered: "takes"
+# where the answer is a copy, "refuses" where it is a refusal. The drag
+# source says how the drag goes (drag_source.cpp); a refusal changes the
+# action only after a copy, so a refused drag passes the source's own text
+# box first, which takes text. Where the window at X Y takes the drop
+# against the row's word, the answer waited for never comes and the wait
+# fails.
+source_says() {  # source_says FROM LINE: LINE among the source's lines past FROM
+    tail -n +"$(($1 + 1))" "$HOME/source.out" | grep -qx "$2" || { tail -n 1 "$HOME/source.out"; return 1; }
+}
+drag_to() {  # drag_to X Y takes|refuses
+    local info x y from
     info=$(xwininfo -id "$source")
     x=$(($(awk '/Absolute upper-left X/ {print $4}' <<<"$info") + 100))
     y=$(($(awk '/Absolute upper-left Y/ {print $4}' <<<"$info") + 20))
-    xdotool mousemove "$x" "$y" mousedown 1
-    sleep 0.2
-    for i in 1 2 3 4 5 6 7 8 9 10; do
-        xdotool mousemove $((x + ($1 - x) * i / 10)) $((y + ($2 - y) * i / 10))
-        sleep 0.05
-    done
-    sleep 0.3
+    from=$(wc -l <"$HOME/source.out")
+    xdotool mousemove --sync "$x" "$y" mousedown 1
+    wait_until "the drag to start" source_says "$from" "drag started"
+    if [ "$3" == refuses ]; then
+        xdotool mousemove --sync "$x" $((y + 40))
+        wait_until "the source's box to take the drag" source_says "$from" "drag action 1"
+        from=$(wc -l <"$HOME/source.out")
+        xdotool mousemove --sync "$1" "$2"
+        wait_until "the window at $1 $2 to refuse the drag" source_says "$from" "drag action 0"
+    else
+        xdotool mousemove --sync "$1" "$2"
+        wait_until "the window at $1 $2 to take the drag" source_says "$from" "drag action 1"
+    fi
     xdotool mouseup 1
-    settle
+    wait_until "the drag to end" source_says "$from" "drag ended [01]"
 }
 
 start_program() {
@@ -176,13 +187,18 @@ start_program() {
     app=$!
     main=$(wait_for_window "$MAIN")
     [ -n "$main" ] || { row "the main window appears" "a window" ""; finish; }
-    sleep 1
+    # Clicks go where the window manager has put the window; tools find it
+    # on the accessibility bus.
+    wait_for_managed "$main"
+    poll "$main" xdotool getactivewindow >/dev/null
+    poll "frame -" atspi window "$MAIN" >/dev/null
 }
 open_checkout() {
     at "$main" $CHECKOUT_BUTTON
     checkout=$(wait_for_window "$CHECKOUT")
     [ -n "$checkout" ] || { row "the checkout window appears" "a window" ""; finish; }
-    sleep 0.5
+    wait_for_managed "$checkout"
+    poll "$checkout" xdotool getactivewindow >/dev/null
 }
 
 finish() {
@@ -232,10 +248,13 @@ row "read-only: the total box selects and copies" "$total" "$(copied "$main" $TO
 
 # Keys with modifiers into the custom price box: those that only make a
 # character obey the filter, the shortcuts work.
+# Each "makes nothing" row types a digit after the keys under test: the box
+# takes keys in the order the X server hands them on, so once the digit
+# shows, the keys before it have been handled, and the box holds the digit
+# alone.
 clear_box "$main" $PRICE
-xdotool key ctrl+alt+comma ctrl+alt+equal super+a
-settle
-row "keys: ctrl+alt+comma, ctrl+alt+equal, super+a make nothing in the custom price box" "" "$(price_text)"
+xdotool key ctrl+alt+comma ctrl+alt+equal super+a 1
+row "keys: ctrl+alt+comma, ctrl+alt+equal, super+a make nothing in the custom price box" "1" "$(poll 1 price_text)"
 clear_box "$main" $PRICE
 xdotool type --delay 50 "45"
 row "keys: digits typed into the custom price box" "45" "$(poll 45 price_text)"
@@ -253,21 +272,28 @@ row "keys: ctrl+c copies from the custom price box" "7x" "$(copied "$main" $PRIC
 # digit strings.
 at "$main" $PRICE
 row "input method: pinyin on" "2 pinyin" "$(im_on)"
+# The keys go to the other program once it holds the focus: the X server
+# hands it the focus ahead of the keys.
 xdotool mousemove --window "$source" 100 60 click 1
-sleep 0.3
+poll "$source" xdotool getactivewindow >/dev/null
 im_type
-row "input method: pinyin commits into a plain box of another program" "啊" "$(tail -n 1 "$HOME/source.out")"
+row "input method: pinyin commits into a plain box of another program" "啊" "$(poll 啊 tail -n 1 "$HOME/source.out")"
 at "$main" $LOG
 im_type
+select_all_after "$MAIN" 销售记录
 row "input method: the sales log unchanged" "$log" "$(log_text)"
 log=$(log_text)
 at "$main" $TOTAL
 im_type
+select_all_after "$MAIN" 目前金额总计
 row "input method: the total box unchanged" "$total" "$(total_text)"
 total=$(total_text)
+# What stays out of a number box shows as the box holding the quick phrase
+# committed after it, alone.
 clear_box "$main" $PRICE
 im_type
-row "input method: 啊 stays out of the custom price box" "" "$(price_text)"
+im_phrase n u m
+row "input method: 啊 stays out of the custom price box" "12.5" "$(poll 12.5 price_text)"
 clear_box "$main" $PRICE
 im_phrase n u m
 row "input method: a committed 12.5 goes into the custom price box" "12.5" "$(poll 12.5 price_text)"
@@ -282,18 +308,18 @@ im_off
 # Drops from another program: into the custom price box as a paste, into
 # the sales log nothing.
 clear_box "$main" $PRICE
-drag_to $((MAIN_X + 612)) $((MAIN_Y + 210))
+drag_to $((MAIN_X + 612)) $((MAIN_Y + 210)) takes
 row "drop: into the custom price box, up to the line break" "DND" "$(poll DND price_text)"
 log=$(log_text)
-drag_to $((MAIN_X + 232)) $((MAIN_Y + 244))
+drag_to $((MAIN_X + 232)) $((MAIN_Y + 244)) refuses
 row "drop: the sales log unchanged" "$log" "$(log_text)"
 log=$(log_text)
 
-# AT-SPI text edits of the read-only boxes.
+# AT-SPI text edits of the read-only boxes. An edit is done, or refused,
+# by the time its call returns: the call's answer is what is waited for.
 for edit in set insert; do
     atspi "$edit" "$MAIN" 销售记录 edit xyz >/dev/null
     atspi "$edit" "$MAIN" 目前金额总计 edit xyz >/dev/null
-    settle
     row "atspi $edit text: the sales log unchanged" "$log" "$(log_text)"
     row "atspi $edit text: the total box unchanged" "$total" "$(total_text)"
     log=$(log_text)
@@ -308,9 +334,9 @@ states_before=$(atspi states "$MAIN")
 open_checkout
 row "checkout: the amount received box has the focus" "实收金额" "$(poll 实收金额 atspi focused "$CHECKOUT")"
 
-xdotool key ctrl+alt+comma ctrl+alt+equal super+a
-settle
-row "keys: ctrl+alt+comma, ctrl+alt+equal, super+a make nothing in the amount received box" "" "$(received_text)"
+xdotool key ctrl+alt+comma ctrl+alt+equal super+a 1
+row "keys: ctrl+alt+comma, ctrl+alt+equal, super+a make nothing in the amount received box" "1" \
+    "$(poll 1 received_text)"
 clear_box "$checkout" $RECEIVED
 xdotool type --delay 50 "45"
 xdotool key ctrl+a
@@ -323,7 +349,8 @@ row "keys: ctrl+v pastes into the amount received box, up to the line break" "8y
 clear_box "$checkout" $RECEIVED
 row "input method: pinyin on in the checkout" "2 pinyin" "$(im_on)"
 im_type
-row "input method: 啊 stays out of the amount received box" "" "$(received_text)"
+im_phrase n u m
+row "input method: 啊 stays out of the amount received box" "12.5" "$(poll 12.5 received_text)"
 clear_box "$checkout" $RECEIVED
 im_phrase m i x
 row "input method: a committed 1a2 goes into the amount received box filtered" "12" \
@@ -342,17 +369,25 @@ row "atspi: the blocked main window's labels and group boxes report disabled" ""
 price=$(price_text)
 atspi set "$MAIN" 自定义价格 edit xyz >/dev/null
 atspi insert "$MAIN" 自定义价格 edit xyz >/dev/null
-settle
 row "atspi set and insert text: the blocked custom price box unchanged" "$price" "$(price_text)"
+# A press answers first and clicks afterwards, from the event loop: the
+# calls that read the log come in after the answer, and the program takes
+# them in turn after the click.
 atspi press "$MAIN" 20元 button >/dev/null
-settle
 row "atspi press: 20元 of the blocked window leaves the bill" "$log" "$(log_text)"
 
 # The cashier's own minimise stays until a click on the main window (here
 # on a label, which would give no control the focus).
 xdotool windowminimize "$checkout"
 poll IsUnMapped map_state "$checkout" >/dev/null
-sleep 2
+# The main window's activation arms the program's own fixed delay before it
+# hands the activation back to the checkout; the row is about what happens
+# once that delay is over, so the wait for it is the subject here: eight
+# times the delay, then a round trip that the program answers from its
+# event loop.
+poll "$main" xdotool getactivewindow >/dev/null
+sleep 2  # the subject of the row: well past the program's own delay (see above)
+atspi window "$MAIN" >/dev/null
 row "minimise: the checkout stays minimised" "IsUnMapped" "$(map_state "$checkout")"
 at "$main" $ABOUT
 row "minimise: a click on the main window brings the checkout back" "IsViewable" \
@@ -365,7 +400,7 @@ poll IsUnMapped map_state "$checkout" >/dev/null
 # The checkout, if it were shown, would cover the box and take the drop.
 price=$(price_text)
 before=$(map_state "$checkout")
-drag_to $((MAIN_X + 612)) $((MAIN_Y + 210))
+drag_to $((MAIN_X + 612)) $((MAIN_Y + 210)) refuses
 row "drop: the blocked custom price box unchanged (the checkout minimised)" "IsUnMapped IsUnMapped $price" \
     "$before $(map_state "$checkout") $(price_text)"
 at "$main" $ABOUT
@@ -384,10 +419,13 @@ focus_after_press() {  # focus_after_press HOW
     row "focus: a press on the blocked window ($1) leaves it on 开始结账" "开始结账" \
         "$(poll 开始结账 atspi focused "$MAIN")"
 }
+# Space clicks the focused button as the key comes up; Tab after it moves
+# the focus on only once space has been handled.
 space_keeps() {
     log=$(log_text)
-    xdotool key space
-    settle
+    xdotool key space Tab
+    _moved_on() { local f; f=$(atspi focused "$MAIN"); echo "$f"; [ -n "$f" ] && [ "$f" != 开始结账 ]; }
+    wait_until "the focus to move on from 开始结账" _moved_on >/dev/null
     row "focus: ... space then keeps the program and the bill" "yes $log" "$(alive) $(log_text)"
 }
 focus_after_press "the checkout in front"
@@ -413,7 +451,8 @@ start_program
 at "$main" $START
 open_checkout
 atspi press "$MAIN" "使用结束 退出程序" button >/dev/null
-settle
-row "atspi press: 使用结束 退出程序 of the blocked window leaves the program running" "yes" "$(alive)"
+# A program still there answers the next call after the click has run.
+row "atspi press: 使用结束 退出程序 of the blocked window leaves the program running" "frame yes" \
+    "$(atspi window "$MAIN" | cut -d ' ' -f 1) $(alive)"
 
 finish
