@@ -11,6 +11,7 @@
 # the others are typed first (the filter must drop what it drops) and then
 # pasted from the clipboard, which takes them as they are.
 #   display_bill.sh TALLARO_EXE PROBE_EXE TRANSCRIPT WINE_RUN
+#   DISPLAY_BILL_SHOT=FILE  a screenshot of the settled checkout, for eyes
 # Run inside xvfb-run.
 set -uo pipefail
 exe=$1 probe_exe=$2 transcript=$3 wine_run=$4
@@ -54,14 +55,14 @@ step() {
         got=$(shown)
         [ "$got" == "$1" ] || { diff <(echo "$1") <(echo "$got") | grep '^[<>]'; return 1; }
     }
-    wait_until "the texts of step \"$1\" (< transcript, > screen)" _shows "$want" >/dev/null && echo "ok   $1"
+    wait_until "the texts of step \"$1\" (< transcript, > screen)" _shows "$want" && echo "ok   $1"
 }
 
 # Where the controls of the shown windows are, once WINDOW is among them.
 declare -A place
 learn_places() {  # learn_places WINDOW (main or checkout)
     _places() { probe places | grep "^$1\." | grep -v ' missing$'; }
-    wait_until "the places of the $1 window's controls" _places "$1" >/dev/null || return 1
+    wait_until "the places of the $1 window's controls" _places "$1" || return 1
     local name x y
     while read -r name x y; do place[$name]="$x $y"; done <<<"$seen"
 }
@@ -69,26 +70,16 @@ click() {  # click WINDOW.CONTROL
     # shellcheck disable=SC2086
     xdotool mousemove ${place[$1]} click 1
 }
-# click_changing WINDOW.CONTROL: a click, and what it changes shown before
-# the next one; the total box changes with every price.
-click_changing() {
-    local before
-    before=$(probe texts | grep '^main\.编辑框3 ')
-    click "$1"
-    _changed() { [ "$(probe texts | grep '^main\.编辑框3 ')" != "$1" ]; }
-    wait_until "a click on $1 to change the total" _changed "$before" >/dev/null
-}
 box() { probe texts | grep "^$1 " | cut -d' ' -f2; }  # box WINDOW.CONTROL: its text in hex
 type_into() {  # type_into WINDOW.CONTROL TEXT: TEXT typed over what the box holds
     click "$1"
     xdotool key End shift+Home BackSpace
-    expect "$1 emptied" "" box "$1"
-    xdotool type --delay 20 "$2"
+    printf '%s' "$2" | xdotool type --delay 20 --file -
 }
 paste_into() {  # paste_into WINDOW.CONTROL TEXT: the box's text replaced by a paste of TEXT
     printf '%s' "$2" | xclip -selection clipboard -i >/dev/null 2>&1
     _offered() { [ "$(xclip -o -selection clipboard 2>/dev/null)" == "$1" ]; }
-    wait_until "the clipboard to offer \"$2\"" _offered "$2" >/dev/null
+    wait_until "the clipboard to offer \"$2\"" _offered "$2"
     click "$1"
     xdotool key End shift+Home BackSpace ctrl+v
 }
@@ -111,7 +102,8 @@ for button in 按钮3 按钮4 按钮5 按钮6 按钮7 按钮8 按钮9 按钮10 �
     step "button $n"
     n=$((n + 1))
 done
-for _ in 1 2 3 4 5 6 7; do click_changing main.按钮3; done
+# shellcheck disable=SC2086
+xdotool mousemove ${place[main.按钮3]} click --repeat 7 --delay 120 1
 step "seven tenths"
 
 for price in 3.5 0.01 12345.678 1e3 .5 -2.25 abc 99999999; do
@@ -138,6 +130,7 @@ for received in 100000000 20.05; do
     click checkout.按钮1
     step "settled $(hex "$received")"
 done
+[ -z "${DISPLAY_BILL_SHOT:-}" ] || import -window root "$DISPLAY_BILL_SHOT"
 click checkout.按钮2
 wait_for_gone "$CHECKOUT"
 step ended

@@ -68,10 +68,13 @@ std::string hex(const std::string& bytes) {
     return out;
 }
 
+// WM_GETTEXT itself: GetWindowText answers for another process's window with
+// its caption, which an edit box does not keep.
 std::string text_of(HWND control) {
-    const int length = GetWindowTextLengthW(control);
+    const auto length = SendMessageW(control, WM_GETTEXTLENGTH, 0, 0);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), length + 1)));
+    const auto got = SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(got));
     return tallaro::gbk_from_wide(text);
 }
 
