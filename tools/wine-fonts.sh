@@ -17,4 +17,4 @@ trap 'rm -f "$reg"' EXIT
         printf '"%s"="WenQuanYi Micro Hei"\r\n' "$face"
     done
 } | iconv -f UTF-8 -t UTF-16 >"$reg"
-"$wine" regedit /S "Z:$(printf '%s' "$reg" | tr / '\\')"
+"$wine" regedit /S "Z:$(printf '%s' "$reg" | sed 's|/|\\|g')"

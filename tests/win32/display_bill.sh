@@ -15,6 +15,7 @@
 # Run inside xvfb-run.
 set -uo pipefail
 exe=$1 probe_exe=$2 transcript=$3 wine_run=$4
+# shellcheck source=tests/x11/lib.sh
 . "$(dirname "$0")/../x11/lib.sh"
 WAIT_SECONDS=${WAIT_SECONDS:-60}  # Wine starts slowly on a busy machine
 export LC_ALL=C.UTF-8
