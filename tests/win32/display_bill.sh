@@ -75,7 +75,7 @@ box() { probe texts | grep "^$1 " | cut -d' ' -f2; }  # box WINDOW.CONTROL: its 
 type_into() {  # type_into WINDOW.CONTROL TEXT: TEXT typed over what the box holds
     click "$1"
     xdotool key End shift+Home BackSpace
-    printf '%s' "$2" | xdotool type --delay 20 --file -
+    printf '%s' "$2" | xdotool type --file -
 }
 paste_into() {  # paste_into WINDOW.CONTROL TEXT: the box's text replaced by a paste of TEXT
     printf '%s' "$2" | xclip -selection clipboard -i >/dev/null 2>&1
@@ -104,7 +104,7 @@ for button in 按钮3 按钮4 按钮5 按钮6 按钮7 按钮8 按钮9 按钮10 �
     n=$((n + 1))
 done
 # shellcheck disable=SC2086
-xdotool mousemove ${place[main.按钮3]} click --repeat 7 --delay 120 1
+xdotool mousemove ${place[main.按钮3]} click --repeat 7 1
 step "seven tenths"
 
 for price in 3.5 0.01 12345.678 1e3 .5 -2.25 abc 99999999; do
