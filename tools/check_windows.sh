@@ -38,7 +38,10 @@ step "Windows x86-64: build, and its tests under Wine"
 cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64
 cmake --build --preset windows-x64 --target tallaro_zip tallaro_installer
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows-x64 -j2
+# Under a window manager, as on a desktop: without one, Wine waits two
+# seconds for a manager to withdraw each window it hides or destroys.
+xvfb-run -a -s "-screen 0 2560x1600x24" bash -c \
+    'WM=openbox; . tests/x11/lib.sh; start_window_manager || exit 1; ctest --preset windows-x64 -j2'
 
 step "Windows i686: the program, built only"
 cmake --preset windows-x86 >/dev/null

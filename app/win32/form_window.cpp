@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <uxtheme.h>
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -157,33 +158,16 @@ HWND FormWindow::make_control(const ui::Control& c, HWND parent, int id) {
         break;
     }
     if (!c.enabled) style |= WS_DISABLED;
-    const int left = scaled(c.left, dpi_), top = scaled(c.top, dpi_);
-    int width = scaled(c.width, dpi_), height = scaled(c.height, dpi_);
-    HWND w = CreateWindowExW(ex_style, cls, L"", style, left, top, width, height, parent,
+    HWND w = CreateWindowExW(ex_style, cls, L"", style, 0, 0, 0, 0, parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                              reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
     if (!w) throw std::runtime_error("CreateWindowExW");
     SetPropW(w, k_control_property, const_cast<ui::Control*>(&c));
-    HFONT font = fonts_.get(c.font, dpi_);
-    SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    place(c, w);
     switch (c.kind) {
     case ui::Kind::edit_box:
         SendMessageW(w, EM_SETLIMITTEXT, 0, 0);  // no length limit
         install_input_gate(w, c);
-        if (!c.multi_line) {
-            // A single-line box lower than one line of its font is made that tall.
-            HDC dc = GetDC(w);
-            HGDIOBJ old = SelectObject(dc, font);
-            SIZE size{};
-            GetTextExtentPoint32W(dc, L"吴", 1, &size);
-            SelectObject(dc, old);
-            ReleaseDC(w, dc);
-            const int needed = size.cy + 2 * GetSystemMetrics(SM_CYEDGE);
-            if (height < needed) {
-                height = needed;
-                SetWindowPos(w, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            }
-        }
         if (c.input == ui::Input::read_only) held_[std::string(c.name)];
         break;
     case ui::Kind::group_box:
@@ -195,6 +179,39 @@ HWND FormWindow::make_control(const ui::Control& c, HWND parent, int id) {
         break;
     }
     return w;
+}
+
+void FormWindow::place(const ui::Control& c, HWND w) {
+    int width = scaled(c.width, dpi_), height = scaled(c.height, dpi_);
+    HFONT font = fonts_.get(c.font, dpi_);
+    SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (c.kind == ui::Kind::edit_box && !c.multi_line) {
+        // A single-line box lower than one line of its font is made that tall.
+        HDC dc = GetDC(w);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, L"吴", 1, &size);
+        SelectObject(dc, old);
+        ReleaseDC(w, dc);
+        height = std::max(height, static_cast<int>(size.cy) + 2 * GetSystemMetrics(SM_CYEDGE));
+    }
+    SetWindowPos(w, nullptr, scaled(c.left, dpi_), scaled(c.top, dpi_), width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::rescale(int dpi, const RECT& outer) {
+    if (dpi <= 0) return;
+    dpi_ = dpi;
+    // The system proposes the frame for the new scale; the client area is
+    // the form's, scaled, whatever the proposal's size.
+    RECT frame{0, 0, scaled(form_.client_width(), dpi_), scaled(form_.client_height(), dpi_)};
+    AdjustWindowRectEx(&frame, k_frame_style, FALSE, 0);
+    SetWindowPos(hwnd_, nullptr, outer.left, outer.top, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const ui::Control& c : form_.controls) {
+        if (HWND w = control(c.name)) place(c, w);
+    }
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 HWND FormWindow::control(std::string_view name) const {
@@ -404,6 +421,11 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return hit == HTCAPTION ? HTBORDER : hit;
     }
     case WM_NCLBUTTONDBLCLK:
+        return 0;
+    case WM_DPICHANGED:
+        // The monitor's scale changed, or the window went to a monitor of
+        // another scale.
+        rescale(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
         return 0;
     case WM_NCACTIVATE:
         // The caption keeps its active look while the window is enabled.

@@ -1,7 +1,7 @@
 #pragma once
 // A window of the program on the Win32 API, built from its form: the native
 // frame around a client area of the form's size (scaled to the monitor's
-// DPI), centred on the screen, with a caption that carries no system menu
+// DPI, and laid out anew when that changes), centred on the screen, with a caption that carries no system menu
 // and no buttons; it cannot be moved, resized or maximised, but can be
 // minimised (from the taskbar). Every control of the form at its place, with
 // its text, font, colours, border, input kind, enabled state and stacking;
@@ -69,6 +69,10 @@ public:
 
     // Restyles the controls in visual style 0..3.
     void apply_visual_style(int style);
+    // Lays the form out anew for another DPI, the frame's corner at that of
+    // `outer` (what WM_DPICHANGED proposes).
+    void rescale(int dpi, const RECT& outer);
+    int dpi() const { return dpi_; }
 
     // The form window that a window belongs to, if any.
     static FormWindow* of(HWND any);
@@ -77,6 +81,8 @@ private:
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     HWND make_control(const ui::Control& row, HWND parent, int id);
+    // The control's place, size and font at the window's DPI.
+    void place(const ui::Control& row, HWND control);
     LRESULT control_colours(HDC dc, HWND control);
     HBRUSH brush(COLORREF colour);
     void restore_focus();

@@ -6,8 +6,11 @@
 // the register logic's tests on Linux.
 #include <gtest/gtest.h>
 #include <windows.h>
+// after windows.h, which it needs
+#include <imm.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -136,6 +139,43 @@ protected:
         return row ? std::string(row->name) : "(none)";
     }
 
+    // Every control of the window at its form place, size and font at `dpi`,
+    // and the client area the form's size.
+    void expect_laid_out(Window which, const ui::Form& form, int dpi) {
+        HWND window = handle(which);
+        RECT client;
+        GetClientRect(window, &client);
+        EXPECT_EQ(client.right, scaled(form.client_width(), dpi));
+        EXPECT_EQ(client.bottom, scaled(form.client_height(), dpi));
+        for (const ui::Control& c : form.controls) {
+            SCOPED_TRACE(std::string(c.name));
+            HWND w = control(which, c.name);
+            ASSERT_NE(w, nullptr);
+            HWND parent = c.parent.empty() ? window : control(which, c.parent);
+            EXPECT_EQ(GetParent(w), parent);
+            RECT r;
+            GetWindowRect(w, &r);
+            MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+            EXPECT_EQ(r.left, scaled(c.left, dpi));
+            EXPECT_EQ(r.top, scaled(c.top, dpi));
+            EXPECT_EQ(r.right - r.left, scaled(c.width, dpi));
+            if (c.kind != ui::Kind::edit_box || c.multi_line) {
+                EXPECT_EQ(r.bottom - r.top, scaled(c.height, dpi));
+            } else {
+                EXPECT_GE(r.bottom - r.top, scaled(c.height, dpi)) << "at least one line of its font";
+            }
+            if (!c.font.is_default_control_font()) {
+                LOGFONTW font{};
+                GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)), sizeof font, &font);
+                EXPECT_EQ(font.lfHeight, -scaled(c.font.pixel_height, dpi));
+                EXPECT_EQ(font.lfWeight, c.font.weight);
+                if (!c.font.face.empty()) {
+                    EXPECT_EQ(std::wstring(font.lfFaceName), wide_from_utf8(c.font.face));
+                }
+            }
+        }
+    }
+
     FixedClock clock{LocalTime{2024, 3, 5, 8, 7, 9}};
     std::unique_ptr<Win32Shell> shell;
     std::optional<int> quit;
@@ -149,11 +189,7 @@ protected:
 TEST_F(Host, MainWindowIsBuiltFromItsForm) {
     HWND main = handle(k_main);
     const ui::Form& form = ui::main_form();
-    const int dpi = dpi_of(main);
-    RECT client;
-    GetClientRect(main, &client);
-    EXPECT_EQ(client.right, scaled(form.client_width(), dpi));
-    EXPECT_EQ(client.bottom, scaled(form.client_height(), dpi));
+    expect_laid_out(k_main, form, dpi_of(main));
     RECT outer;
     GetWindowRect(main, &outer);
     EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2) << "centred";
@@ -167,28 +203,7 @@ TEST_F(Host, MainWindowIsBuiltFromItsForm) {
     for (const ui::Control& c : form.controls) {
         SCOPED_TRACE(std::string(c.name));
         HWND w = control(k_main, c.name);
-        ASSERT_NE(w, nullptr);
-        HWND parent = c.parent.empty() ? main : control(k_main, c.parent);
-        EXPECT_EQ(GetParent(w), parent);
-        RECT r;
-        GetWindowRect(w, &r);
-        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-        EXPECT_EQ(r.left, scaled(c.left, dpi));
-        EXPECT_EQ(r.top, scaled(c.top, dpi));
-        EXPECT_EQ(r.right - r.left, scaled(c.width, dpi));
-        if (c.kind != ui::Kind::edit_box || c.multi_line) {
-            EXPECT_EQ(r.bottom - r.top, scaled(c.height, dpi));
-        }
         EXPECT_EQ(IsWindowEnabled(w) != 0, c.enabled);
-        if (!c.font.is_default_control_font()) {
-            LOGFONTW font{};
-            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)), sizeof font, &font);
-            EXPECT_EQ(font.lfHeight, -scaled(c.font.pixel_height, dpi));
-            EXPECT_EQ(font.lfWeight, c.font.weight);
-            if (!c.font.face.empty()) {
-                EXPECT_EQ(std::wstring(font.lfFaceName), wide_from_utf8(c.font.face));
-            }
-        }
         if (c.kind != ui::Kind::edit_box) {
             EXPECT_EQ(shown(w), c.text);
         }
@@ -203,6 +218,32 @@ TEST_F(Host, MainWindowIsBuiltFromItsForm) {
     // Maximising is refused.
     SendMessageW(main, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     EXPECT_FALSE(IsZoomed(main));
+}
+
+// The monitor's scale changes while the program runs (or the window goes to
+// a monitor of another scale): the system sends WM_DPICHANGED with a frame
+// for the new scale, and the form is laid out anew at it, fonts included.
+TEST_F(Host, NewMonitorScaleLaysTheFormOutAnew) {
+    HWND main = handle(k_main);
+    const int start = dpi_of(main);
+    for (const int dpi : {144, 120, 192, start}) {
+        SCOPED_TRACE(dpi);
+        if (scaled(ui::main_form().client_width(), dpi) > GetSystemMetrics(SM_CXSCREEN) ||
+            scaled(ui::main_form().client_height(), dpi) > GetSystemMetrics(SM_CYSCREEN)) {
+            // The system keeps a frame within the screen; tools/check's screen is large enough.
+            std::printf("skipped %d dpi: the window would not fit this screen\n", dpi);
+            continue;
+        }
+        RECT proposed;
+        GetWindowRect(main, &proposed);
+        OffsetRect(&proposed, 8, 6);
+        SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&proposed));
+        expect_laid_out(k_main, ui::main_form(), dpi);
+        RECT outer;
+        GetWindowRect(main, &outer);
+        EXPECT_EQ(outer.left, proposed.left);
+        EXPECT_EQ(outer.top, proposed.top);
+    }
 }
 
 TEST_F(Host, SalesLogShowsItsFirstLinesHoweverLong) {
@@ -380,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 // How a text reaches the custom price box.
-enum class Road { typed, ime_char, paste, set_text_from_thread, replace_from_thread };
+enum class Road { typed, ime_char, ime_result, paste, set_text_from_thread, replace_from_thread };
 
 struct FilterCase {
     const char* name;
@@ -425,6 +466,19 @@ TEST_P(NumberBox, KeepsWhatItsRoadLetsThrough) {
     case Road::ime_char:
         type(box, c.input, WM_IME_CHAR);
         break;
+    case Road::ime_result: {
+        // An input method composes the text, then completes it: the box
+        // gets it as the composition's result string.
+        SetFocus(box);
+        HIMC context = ImmGetContext(box);
+        ASSERT_NE(context, nullptr);
+        ImmSetOpenStatus(context, TRUE);
+        const auto bytes = static_cast<DWORD>(wcslen(c.input) * sizeof(wchar_t));
+        ASSERT_TRUE(ImmSetCompositionStringW(context, SCS_SETSTR, const_cast<wchar_t*>(c.input), bytes, nullptr, 0));
+        ASSERT_TRUE(ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0));
+        ImmReleaseContext(box, context);
+        break;
+    }
     case Road::paste:
         put_on_clipboard(c.input);
         SendMessageW(box, WM_PASTE, 0, 0);
@@ -452,6 +506,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  L"7",
                                  "7"},
                       FilterCase{"InputMethodCharactersFiltered", Road::ime_char, L"５元5.", "5."},
+                      FilterCase{"InputMethodResultFiltered", Road::ime_result, L"１2元.5a", "2.5"},
                       FilterCase{"PasteGoesInAsItIs", Road::paste, L"１２．５元", "１２．５元"},
                       FilterCase{"PasteKeepsItsFirstLine", Road::paste, L"3a\r\n4", "3a"},
                       FilterCase{"OtherProgramSetsText", Road::set_text_from_thread, L"x1", "x1"},
