@@ -85,7 +85,8 @@ paste_into() {  # paste_into WINDOW.CONTROL TEXT: the box's text replaced by a p
     xdotool key End shift+Home BackSpace ctrl+v
 }
 
-start_window_manager
+# The windows stage runs its tests under a window manager already.
+wmctrl -m >/dev/null 2>&1 || start_window_manager
 "$wine_run" "$exe" >/dev/null 2>&1 &
 app=$!
 trap 'kill $app $wm 2>/dev/null' EXIT
