@@ -158,12 +158,14 @@ HWND FormWindow::make_control(const ui::Control& c, HWND parent, int id) {
         break;
     }
     if (!c.enabled) style |= WS_DISABLED;
-    HWND w = CreateWindowExW(ex_style, cls, L"", style, 0, 0, 0, 0, parent,
+    HFONT font = fonts_.get(c.font, dpi_);
+    const RECT r = bounds(c, font);
+    HWND w = CreateWindowExW(ex_style, cls, L"", style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                              reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
     if (!w) throw std::runtime_error("CreateWindowExW");
     SetPropW(w, k_control_property, const_cast<ui::Control*>(&c));
-    place(c, w);
+    SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     switch (c.kind) {
     case ui::Kind::edit_box:
         SendMessageW(w, EM_SETLIMITTEXT, 0, 0);  // no length limit
@@ -181,22 +183,27 @@ HWND FormWindow::make_control(const ui::Control& c, HWND parent, int id) {
     return w;
 }
 
-void FormWindow::place(const ui::Control& c, HWND w) {
-    int width = scaled(c.width, dpi_), height = scaled(c.height, dpi_);
-    HFONT font = fonts_.get(c.font, dpi_);
-    SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+RECT FormWindow::bounds(const ui::Control& c, HFONT font) const {
+    int height = scaled(c.height, dpi_);
     if (c.kind == ui::Kind::edit_box && !c.multi_line) {
         // A single-line box lower than one line of its font is made that tall.
-        HDC dc = GetDC(w);
+        HDC dc = GetDC(hwnd_);
         HGDIOBJ old = SelectObject(dc, font);
         SIZE size{};
         GetTextExtentPoint32W(dc, L"吴", 1, &size);
         SelectObject(dc, old);
-        ReleaseDC(w, dc);
+        ReleaseDC(hwnd_, dc);
         height = std::max(height, static_cast<int>(size.cy) + 2 * GetSystemMetrics(SM_CYEDGE));
     }
-    SetWindowPos(w, nullptr, scaled(c.left, dpi_), scaled(c.top, dpi_), width, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const int left = scaled(c.left, dpi_), top = scaled(c.top, dpi_);
+    return RECT{left, top, left + scaled(c.width, dpi_), top + height};
+}
+
+void FormWindow::place(const ui::Control& c, HWND w) {
+    HFONT font = fonts_.get(c.font, dpi_);
+    SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const RECT r = bounds(c, font);
+    SetWindowPos(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::rescale(int dpi, const RECT& outer) {

@@ -81,7 +81,9 @@ private:
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     HWND make_control(const ui::Control& row, HWND parent, int id);
-    // The control's place, size and font at the window's DPI.
+    // The control's place and size at the window's DPI, in its parent.
+    RECT bounds(const ui::Control& row, HFONT font) const;
+    // Puts a control there, with its font at the window's DPI.
     void place(const ui::Control& row, HWND control);
     LRESULT control_colours(HDC dc, HWND control);
     HBRUSH brush(COLORREF colour);
