@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "app/gbk.h"
 #include "app/win32/dpi.h"
@@ -77,10 +78,7 @@ void FormWindow::register_class(HINSTANCE instance) {
 FormWindow::FormWindow(const ui::Form& form, HINSTANCE instance, Fonts& fonts, Events events)
     : form_(form), fonts_(fonts), events_(std::move(events)) {
     dpi_ = dpi_of(nullptr);
-    RECT outer{0, 0, scaled(form.client_width(), dpi_), scaled(form.client_height(), dpi_)};
-    AdjustWindowRectEx(&outer, k_frame_style, FALSE, 0);
-    const int width = outer.right - outer.left;
-    const int height = outer.bottom - outer.top;
+    const auto [width, height] = frame_size();
     const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     const std::wstring title = wide_from_utf8(form.title);
@@ -91,10 +89,8 @@ FormWindow::FormWindow(const ui::Form& form, HINSTANCE instance, Fonts& fonts, E
     if (window_dpi != dpi_) {
         // Its monitor scales otherwise than the primary one.
         dpi_ = window_dpi;
-        outer = RECT{0, 0, scaled(form.client_width(), dpi_), scaled(form.client_height(), dpi_)};
-        AdjustWindowRectEx(&outer, k_frame_style, FALSE, 0);
-        SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const auto [w, h] = frame_size();
+        SetWindowPos(hwnd_, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     // Group boxes first, since their children may come earlier in form order.
@@ -183,6 +179,12 @@ HWND FormWindow::make_control(const ui::Control& c, HWND parent, int id) {
     return w;
 }
 
+std::pair<int, int> FormWindow::frame_size() const {
+    RECT outer{0, 0, scaled(form_.client_width(), dpi_), scaled(form_.client_height(), dpi_)};
+    AdjustWindowRectEx(&outer, k_frame_style, FALSE, 0);
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
 RECT FormWindow::bounds(const ui::Control& c, HFONT font) const {
     int height = scaled(c.height, dpi_);
     if (c.kind == ui::Kind::edit_box && !c.multi_line) {
@@ -211,10 +213,8 @@ void FormWindow::rescale(int dpi, const RECT& outer) {
     dpi_ = dpi;
     // The system proposes the frame for the new scale; the client area is
     // the form's, scaled, whatever the proposal's size.
-    RECT frame{0, 0, scaled(form_.client_width(), dpi_), scaled(form_.client_height(), dpi_)};
-    AdjustWindowRectEx(&frame, k_frame_style, FALSE, 0);
-    SetWindowPos(hwnd_, nullptr, outer.left, outer.top, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto [width, height] = frame_size();
+    SetWindowPos(hwnd_, nullptr, outer.left, outer.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     for (const ui::Control& c : form_.controls) {
         if (HWND w = control(c.name)) place(c, w);
     }

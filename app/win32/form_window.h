@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ui/form.h"
 
@@ -81,6 +82,9 @@ private:
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     HWND make_control(const ui::Control& row, HWND parent, int id);
+    // The frame's outer width and height around the form's client area at the
+    // window's DPI.
+    std::pair<int, int> frame_size() const;
     // The control's place and size at the window's DPI, in its parent.
     RECT bounds(const ui::Control& row, HFONT font) const;
     // Puts a control there, with its font at the window's DPI.
