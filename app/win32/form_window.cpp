@@ -19,10 +19,8 @@ namespace tallaro {
 
 namespace {
 
-constexpr wchar_t k_class[] = L"TallaroForm";
 constexpr wchar_t k_control_property[] = L"tallaro.control";
 constexpr UINT_PTR k_group_id = 0x7A12;
-constexpr int k_first_control_id = 1000;
 constexpr DWORD k_frame_style = WS_OVERLAPPED | WS_CAPTION | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
 COLORREF colour(std::uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
@@ -69,7 +67,7 @@ void FormWindow::register_class(HINSTANCE instance) {
     cls.hInstance = instance;
     cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    cls.lpszClassName = k_class;
+    cls.lpszClassName = FormWindow::k_class_name;
     cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     cls.hIconSm = cls.hIcon;
     RegisterClassExW(&cls);
@@ -82,8 +80,8 @@ FormWindow::FormWindow(const ui::Form& form, HINSTANCE instance, Fonts& fonts, E
     const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     const std::wstring title = wide_from_utf8(form.title);
-    hwnd_ = CreateWindowExW(0, k_class, title.c_str(), k_frame_style, left, top, width, height, nullptr, nullptr,
-                            instance, this);
+    hwnd_ = CreateWindowExW(0, FormWindow::k_class_name, title.c_str(), k_frame_style, left, top, width, height,
+                            nullptr, nullptr, instance, this);
     if (!hwnd_) throw std::runtime_error("CreateWindowExW");
     const int window_dpi = dpi_of(hwnd_);
     if (window_dpi != dpi_) {
@@ -94,13 +92,13 @@ FormWindow::FormWindow(const ui::Form& form, HINSTANCE instance, Fonts& fonts, E
     }
 
     // Group boxes first, since their children may come earlier in form order.
-    int id = k_first_control_id;
+    int id = FormWindow::k_first_control_id;
     for (const ui::Control& c : form.controls) {
         if (c.kind == ui::Kind::group_box && c.parent.empty())
             controls_.emplace(std::string(c.name), make_control(c, hwnd_, id));
         ++id;
     }
-    id = k_first_control_id;
+    id = FormWindow::k_first_control_id;
     for (const ui::Control& c : form.controls) {
         if (controls_.count(c.name) == 0) {
             HWND parent = c.parent.empty() ? hwnd_ : controls_.at(std::string(c.parent));
@@ -235,7 +233,7 @@ FormWindow* FormWindow::of(HWND any) {
     HWND root = any ? GetAncestor(any, GA_ROOT) : nullptr;
     if (!root) return nullptr;
     wchar_t cls[32];
-    if (!GetClassNameW(root, cls, 32) || lstrcmpW(cls, k_class) != 0) return nullptr;
+    if (!GetClassNameW(root, cls, 32) || lstrcmpW(cls, FormWindow::k_class_name) != 0) return nullptr;
     return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(root, GWLP_USERDATA));
 }
 

@@ -36,6 +36,11 @@ public:
         std::function<void(bool press)> blocked_press;
     };
 
+    // Every form window's class, and the id of a form's first control (the
+    // next ones follow in form order): what tools outside find them by.
+    static constexpr wchar_t k_class_name[] = L"TallaroForm";
+    static constexpr int k_first_control_id = 1000;
+
     // Registers the window class; once per process.
     static void register_class(HINSTANCE instance);
     // Makes the window, hidden, with every control. Throws std::bad_alloc,

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/win32/form_window.h"
 #include "app/win32/wide_text.h"
 #include "ui/form.h"
 
@@ -30,7 +31,9 @@ struct Search {
 BOOL CALLBACK shown_form(HWND top, LPARAM param) {
     auto* search = reinterpret_cast<Search*>(param);
     wchar_t cls[32], title[64];
-    if (!IsWindowVisible(top) || !GetClassNameW(top, cls, 32) || lstrcmpW(cls, L"TallaroForm") != 0) return TRUE;
+    if (!IsWindowVisible(top) || !GetClassNameW(top, cls, 32) ||
+        lstrcmpW(cls, tallaro::FormWindow::k_class_name) != 0)
+        return TRUE;
     if (!GetWindowTextW(top, title, 64) || lstrcmpW(title, search->title) != 0) return TRUE;
     search->found = top;
     return FALSE;
@@ -93,7 +96,7 @@ int wmain(int argc, wchar_t** argv) {
         HWND top = shown_window(form);
         if (!top) continue;
         any = true;
-        int id = 1000;
+        int id = tallaro::FormWindow::k_first_control_id;
         for (const tallaro::ui::Control& c : form.controls) {
             HWND control = control_of(top, id++);
             const std::string name =
