@@ -363,16 +363,25 @@ TEST_F(Host, ClosingTheMainWindowEndsTheLoopWithZero) {
 
 TEST_F(Host, PressOnTheBlockedWindowBringsTheCheckoutBack) {
     click(k_main, "按钮1");
+    const auto press_on_main = [&] {
+        SendMessageW(handle(k_main), WM_SETCURSOR, reinterpret_cast<WPARAM>(handle(k_main)),
+                     MAKELPARAM(HTERROR, WM_LBUTTONDOWN));
+    };
     run_in_modal_wait(control(k_main, "按钮2"),
                       {
                           {"checkout shown", [&] { return shell->loaded(k_checkout); },
                            [&] { ShowWindow(handle(k_checkout), SW_MINIMIZE); }},
-                          {"minimised", [&] { return IsIconic(handle(k_checkout)) != 0; },
+                          {"minimised", [&] { return IsIconic(handle(k_checkout)) != 0; }, press_on_main},
+                          // The window manager may carry out the minimise only
+                          // after the press restored the window (Wine asks it
+                          // and goes on): a press on the minimised window brings
+                          // it back again, so press again while it is minimised.
+                          {"restored",
                            [&] {
-                               SendMessageW(handle(k_main), WM_SETCURSOR, reinterpret_cast<WPARAM>(handle(k_main)),
-                                            MAKELPARAM(HTERROR, WM_LBUTTONDOWN));
-                           }},
-                          {"restored", [&] { return !IsIconic(handle(k_checkout)); },
+                               if (!IsIconic(handle(k_checkout))) return true;
+                               press_on_main();
+                               return false;
+                           },
                            [&] { PostMessageW(handle(k_checkout), WM_CLOSE, 0, 0); }},
                           {"closed", [&] { return !shell->loaded(k_checkout); }, nullptr},
                       });
