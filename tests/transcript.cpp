@@ -29,20 +29,11 @@
 #include "core/value_texts.h"
 #include "tests/fake_window_ops.h"
 #include "tests/fixed_clock.h"
+#include "tests/hex.h"
 #include "ui/form.h"
 
 namespace tallaro::support {
 namespace {
-
-std::string hex(std::string_view bytes) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
 
 template <class T>
 std::string bits(T value) {

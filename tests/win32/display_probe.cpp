@@ -18,6 +18,7 @@
 
 #include "app/win32/form_window.h"
 #include "app/win32/wide_text.h"
+#include "tests/hex.h"
 #include "ui/form.h"
 
 namespace {
@@ -61,16 +62,6 @@ HWND control_of(HWND top, int id) {
     return search.found;
 }
 
-std::string hex(const std::string& bytes) {
-    std::string out;
-    char pair[3];
-    for (unsigned char b : bytes) {
-        std::snprintf(pair, sizeof pair, "%02x", b);
-        out += pair;
-    }
-    return out;
-}
-
 // WM_GETTEXT itself: GetWindowText answers for another process's window with
 // its caption, which an edit box does not keep.
 std::string text_of(HWND control) {
@@ -110,7 +101,7 @@ int wmain(int argc, wchar_t** argv) {
                 GetWindowRect(control, &r);
                 std::printf("%s %ld %ld\n", name.c_str(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
             } else {
-                std::printf("%s %s%s\n", name.c_str(), hex(text_of(control)).c_str(),
+                std::printf("%s %s%s\n", name.c_str(), tallaro::support::hex(text_of(control)).c_str(),
                             IsWindowEnabled(control) ? "" : " disabled");
             }
         }
