@@ -1,6 +1,6 @@
 #pragma once
 // The program's application object: Qt's, with every event's delivery
-// guarded against running out of memory (see app/memory_exhaustion.h). An
+// guarded against running out of memory (see app/qt/memory_exhaustion.h). An
 // exception that escaped an event handler would otherwise cross Qt's event
 // loop and abort the process.
 

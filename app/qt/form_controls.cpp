@@ -25,7 +25,7 @@ QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static
 
 // A plain push button: never a default button, and the arrow keys do not
 // move the focus to its neighbours. Its own class name (as the edit boxes')
-// lets app/accessible_controls.cpp give it its accessibility interface.
+// lets app/qt/accessible_controls.cpp give it its accessibility interface.
 class FormButton final : public QPushButton {
     Q_OBJECT
 public:

@@ -2,7 +2,7 @@
 // The frame window: one window instance on screen, a top-level widget
 // without the window manager's decoration that draws its own fixed frame and
 // caption bar around a client area holding the controls of its form
-// (app/form_controls.h). It stays at its outer size, centred on the screen:
+// (app/qt/form_controls.h). It stays at its outer size, centred on the screen:
 // a move or resize by anyone else, and a change of the screen's geometry,
 // puts it back. Clicks on its buttons and close requests from the window
 // manager leave it as signals; once retired it sends none.
@@ -36,7 +36,7 @@ public:
     FormControls* client_area() const { return client_; }
 
     // Blocked while a modal window disables it: it takes no input (see
-    // app/input_gate.h), tells accessibility tools that its controls are
+    // app/qt/input_gate.h), tells accessibility tools that its controls are
     // disabled, and its caption looks inactive. Enabled, the caption keeps
     // its active look whether or not the window is the active one.
     void set_blocked(bool blocked);

@@ -1,4 +1,4 @@
-// Tallaro: a counter-side cash tally. Start-up is in app/startup.cpp.
+// Tallaro: a counter-side cash tally. Start-up is in app/qt/startup.cpp.
 
 #include "app/qt/startup.h"
 
