@@ -1,8 +1,11 @@
 #include "app/window_shell.h"
 
+#include <cstdlib>
 #include <new>
 
+#include "app/fatal_error_text.h"
 #include "app/gbk.h"
+#include "app/memory_reserve.h"
 #include "ui/form.h"
 
 namespace tallaro {
@@ -46,16 +49,39 @@ int WindowShell::set_visual_style(int style) {
     return next != 0 || was_on ? 1 : 0;
 }
 
-bool WindowShell::run_click(Window window, int id, std::string_view control) {
+void WindowShell::memory_exhausted() { tallaro::memory_exhausted(); }
+
+void WindowShell::end_program(int status) {
+    ++hold_;  // never lowered again
+    exit_process(status);
+    std::abort();  // a host whose exit came back would be broken
+}
+
+void WindowShell::fatal_error(std::string_view message) {
+    ++hold_;  // from now on no click runs anything
+    lifecycle_.keep_requests();
+    // The box cannot be shown: a second fatal error while it is made or up.
+    if (fatal_error_entered_) exit_process(-1);
+    fatal_error_entered_ = true;
+    show_error_box(fatal_error_text(message));
+    exit_process(-1);
+    std::abort();
+}
+
+bool WindowShell::clicked(Window window, int id, std::string_view control) {
     if (hold_ > 0 || !lifecycle_.takes_input(window, id)) return false;
     void (*operation)() = ui::click_binding(ui::form_of(window), control);
     if (!operation) return false;
-    struct Running {
-        int& count;
-        explicit Running(int& c) : count(++c) {}
-        ~Running() { --count; }
-    } running{running_clicks_};
-    run_operation(operation);
+    {
+        struct Running {
+            int& count;
+            explicit Running(int& c) : count(++c) {}
+            ~Running() { --count; }
+        } running{running_clicks_};
+        run_operation(operation);
+    }
+    // A window retired while its click ran goes once that click is over.
+    if (running_clicks_ == 0 && retired_ > 0) post_destroy();
     return true;
 }
 
@@ -63,6 +89,44 @@ void WindowShell::request_close(Window window, int id) {
     if (hold_ > 0) return;
     lifecycle_.close(window, id);
 }
+
+void WindowShell::take(Request request) {
+    switch (request) {
+    case Request::drain:
+        drain_posted_ = false;
+        lifecycle_.drain();
+        break;
+    case Request::destroy:
+        // A window is destroyed only when no click of it is still on the stack.
+        if (running_clicks_ == 0 && retired_ > 0) {
+            retired_ = 0;
+            destroy_retired_windows();
+        }
+        break;
+    case Request::hand_back: {
+        --hand_backs_pending_;
+        ++hand_backs_run_;
+        // Unless the cashier has minimised the modal window: then it stays
+        // so until a press on the blocked window asks for it.
+        const std::optional<Window> modal = lifecycle_.modal_window();
+        if (modal && !window_minimised(*modal)) raise_window(*modal, false);
+        break;
+    }
+    case Request::bring_modal:
+        if (const std::optional<Window> modal = lifecycle_.modal_window()) raise_window(*modal, true);
+        break;
+    }
+}
+
+void WindowShell::before_input() {
+    if (lifecycle_.pending()) lifecycle_.drain();
+}
+
+void WindowShell::blocked_window_activated() {
+    if (post(Request::hand_back, k_hand_back_delay)) ++hand_backs_pending_;
+}
+
+void WindowShell::blocked_window_pressed() { post(Request::bring_modal, std::chrono::milliseconds{0}); }
 
 bool WindowShell::load_start_window() {
     if (!load_window(Window::main, false, std::nullopt)) fatal_error(gbk_from_utf8(k_start_window_failed));
@@ -78,6 +142,56 @@ void WindowShell::run_operation(void (*operation)()) {
         exhausted = true;  // what the operation held is released by now
     }
     if (exhausted) memory_exhausted();
+}
+
+bool WindowShell::create(Window window, int id) {
+    // Clicks wait while the window is made.
+    ++hold_;
+    bool made = false;
+    try {
+        made = make_window(window, id);
+    } catch (...) {
+        made = false;
+    }
+    --hold_;
+    return made;
+}
+
+void WindowShell::run_created(Window window) {
+    // The created operation sees every control with its form text, and what it
+    // writes is on screen the first time the window shows.
+    run_operation(ui::form_of(window).created);
+}
+
+void WindowShell::show(Window window, bool modal) { show_window(window, modal); }
+
+void WindowShell::bring_forward(Window window) { raise_window(window, true); }
+
+void WindowShell::activate(Window window) { raise_window(window, false); }
+
+void WindowShell::set_blocked(Window window, bool blocked) { set_window_blocked(window, blocked); }
+
+void WindowShell::bury(Window window) {
+    retire_window(window);
+    ++retired_;
+    if (running_clicks_ == 0) post_destroy();
+}
+
+void WindowShell::post_destroy() { post(Request::destroy, std::chrono::milliseconds{0}); }
+
+void WindowShell::run_modal_wait(int wait) { run_nested_loop(wait); }
+
+void WindowShell::end_modal_wait(int wait) { end_nested_loop(wait); }
+
+void WindowShell::post_drain() {
+    // Set only once the request is really on its way: a failed post leaves
+    // the next queued request to try again.
+    if (!drain_posted_) drain_posted_ = post(Request::drain, std::chrono::milliseconds{0});
+}
+
+void WindowShell::quit(int status) {
+    ++hold_;  // nothing of the program runs any more
+    quit_loop(status);
 }
 
 }  // namespace tallaro

@@ -1,11 +1,22 @@
 #pragma once
 // What every host of the windows shares, free of any toolkit: the window
-// operations carried out through the window lifecycle, the fatal errors for a
-// window or control that is not there, the rule that decides which clicks
-// run, and the visual-style switch. A host (the Qt shell, the Win32 host, the
-// tests' fake) adds only what its toolkit does: making, showing and burying
-// windows, the controls' texts and flags, the modal waits and the end.
+// operations carried out through the window lifecycle, and every rule around
+// them. The hold that keeps clicks from running while a window is made, the
+// fatal error box is up or the program ends; the created operation run after
+// the window is made; which clicks run; the windows retired and when they
+// are destroyed (never while a click of theirs is on the stack); the queued
+// requests taken ahead of waiting input; handing the activation back to the
+// modal window; the close request; the fatal error and the end of the
+// program; the visual-style switch.
+//
+// A host (the Qt shell, the Win32 host, the tests' fake) supplies only what
+// its toolkit does, the primitives below: make, show, raise, block, retire
+// and destroy a window; set a control's text or flag; post a request to its
+// event loop; run a nested loop; show a message box; end the process. It
+// calls back when its toolkit delivers a click, a close request, an
+// activation or a press on a blocked window, a posted request, or input.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +41,13 @@ public:
     // 1..3 switch that style on (result 1); anything else switches it off
     // (result 1 if a style was on, else 0).
     int set_visual_style(int style) override;
+    // Holds every click from now on and ends the process at once.
+    [[noreturn]] void end_program(int status) override;
+    // Holds every click from now on, takes no queued request any more (a
+    // quit request would end the box's wait before anyone has read it),
+    // shows the box "运行时出错!…" and then ends with status -1. A fatal
+    // error raised while the box is made or up ends at once with -1.
+    [[noreturn]] void fatal_error(std::string_view message) override;
 
     bool loaded(Window window) const { return lifecycle_.loaded(window); }
     // Above 0 while a window is made, the fatal error box is up or the program
@@ -37,7 +55,63 @@ public:
     int hold_count() const { return hold_; }
     int visual_style() const { return style_; }
 
+    // A blocked window that becomes active hands the activation on to the
+    // modal window this long afterwards, unless the modal window is
+    // minimised by then. A window manager carries out the cashier's minimise
+    // of the modal window on its own time and activates the blocked window
+    // meanwhile; at once, the hand-back would undo the minimise. A quarter
+    // of a second lets the minimise land and is still at once to a cashier.
+    static constexpr std::chrono::milliseconds k_hand_back_delay{250};
+    // For tests: the hand-backs run so far, and whether one is still to
+    // come. Once one has run and none is to come, the modal window is where
+    // the hand-backs left it.
+    int hand_backs_run() const { return hand_backs_run_; }
+    bool hand_back_pending() const { return hand_backs_pending_ > 0; }
+
 protected:
+    // What a host asks its event loop to take later, in the order posted,
+    // after the events queued before and ahead of any input waiting.
+    enum class Request {
+        drain,         // the lifecycle's queued destructions and quit
+        destroy,       // the retired windows, once no click of theirs runs
+        hand_back,     // the activation back to the modal window
+        bring_modal,   // the modal window restored and to the front
+    };
+
+    // --- The host's toolkit ---
+
+    // Makes the window of instance `id` from its form, every control with
+    // its form text, not yet shown. Its clicks come back through clicked()
+    // and its close requests through request_close(), with that id. False,
+    // or an exception, when it cannot be made; nothing of it is left then.
+    virtual bool make_window(Window window, int id) = 0;
+    // Puts a fresh window on screen, on top and with the input; a modal one
+    // stays off the taskbar.
+    virtual void show_window(Window window, bool modal) = 0;
+    // Raises the window and gives it the input; restores it first when
+    // `restore` and it is minimised.
+    virtual void raise_window(Window window, bool restore) = 0;
+    virtual bool window_minimised(Window window) const = 0;
+    // A blocked window takes no input and says so to accessibility tools.
+    virtual void set_window_blocked(Window window, bool blocked) = 0;
+    // The window's instance is gone: it hides and takes nothing more, and
+    // stays made until destroy_retired_windows().
+    virtual void retire_window(Window window) = 0;
+    virtual void destroy_retired_windows() = 0;
+    // Asks the event loop to call take(request) after `delay`, or as the
+    // next posted event without one. False when it cannot.
+    virtual bool post(Request request, std::chrono::milliseconds delay) = 0;
+    // Takes events until end_nested_loop(wait) has been asked and the
+    // current event is over. Loops nest: the innermost returns first.
+    virtual void run_nested_loop(int wait) = 0;
+    virtual void end_nested_loop(int wait) = 0;
+    // Ends the outer event loop with this status.
+    virtual void quit_loop(int status) = 0;
+    // Shows the error box (title "错误", an error icon, one OK button, no
+    // owner) with this GBK text, and returns when it is dismissed.
+    virtual void show_error_box(std::string_view gbk_text) = 0;
+    [[noreturn]] virtual void exit_process(int status) = 0;
+
     // The toolkit's side of the controls of a loaded window.
     virtual bool has_control(Window window, std::string_view control) const = 0;
     // The control's text as GBK, a fresh copy for the caller.
@@ -47,16 +121,29 @@ protected:
     // Restyles every window, present and later, in style 1..3, or 0: the
     // look the program started with. Called only when the style changes.
     virtual void apply_visual_style(int style) = 0;
-    // Running out of memory that no step turned into the fatal error.
-    [[noreturn]] virtual void memory_exhausted() = 0;
+    // Running out of memory that no step turned into the fatal error: the
+    // reserve is given back and the box names the request that failed
+    // (app/memory_reserve.h). The tests' fake leaves it to the test.
+    [[noreturn]] virtual void memory_exhausted();
 
-    // A click on `control` of instance `id`: its bound operation runs when no
-    // hold is up, the instance is still the window's current one and no modal
-    // window blocks it. True when it ran.
-    bool run_click(Window window, int id, std::string_view control);
+    // --- What the host's toolkit delivers ---
+
+    // A click on an enabled button `control` of instance `id`: its bound
+    // operation runs when no hold is up, the instance is still the window's
+    // current one and no modal window blocks it. True when it ran.
+    bool clicked(Window window, int id, std::string_view control);
     // The window manager asks instance `id` to close. While a hold is up it
     // runs nothing: losing the last window would end the error box's wait.
     void request_close(Window window, int id);
+    // A posted request arrives.
+    void take(Request request);
+    // Input of any kind (a close request included) is about to be
+    // delivered: the requests queued before it are taken first.
+    void before_input();
+    // A window that the modal window blocks became active, or was pressed.
+    void blocked_window_activated();
+    void blocked_window_pressed();
+
     // Start-up: loads the main window ("载入启动窗口失败" when it cannot be
     // made) and from then on the loss of the last window asks to quit. True
     // when a window is loaded, so that the event loop is to run.
@@ -70,12 +157,31 @@ protected:
     int hold_ = 0;
 
 private:
+    // WindowHost: the lifecycle's side, carried out with the primitives.
+    bool create(Window window, int id) final;
+    void run_created(Window window) final;
+    void show(Window window, bool modal) final;
+    void bring_forward(Window window) final;
+    void activate(Window window) final;
+    void set_blocked(Window window, bool blocked) final;
+    void bury(Window window) final;
+    void run_modal_wait(int wait) final;
+    void end_modal_wait(int wait) final;
+    void post_drain() final;
+    void quit(int status) final;
+
     // Stops with `message` unless the window is loaded; then with the control
     // message unless the control is there.
     void require(Window window, std::string_view control, std::string_view message);
+    void post_destroy();
 
     int style_ = 0;
     int running_clicks_ = 0;
+    int retired_ = 0;  // windows retired and not yet destroyed
+    bool drain_posted_ = false;
+    bool fatal_error_entered_ = false;
+    int hand_backs_pending_ = 0;
+    int hand_backs_run_ = 0;
 };
 
 }  // namespace tallaro

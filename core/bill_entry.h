@@ -47,12 +47,6 @@ constexpr std::size_t fixed_price_row(std::string_view button) {
     return row;
 }
 
-// The row of the fixed-price button of that name, or nullptr.
-constexpr const FixedPrice* find_fixed_price(std::string_view button) {
-    const std::size_t row = fixed_price_row(button);
-    return row < k_fixed_prices.size() ? &k_fixed_prices[row] : nullptr;
-}
-
 void reset_register();
 void start_bill();
 void enter_fixed_price(const FixedPrice& row);

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "app/fatal_error_text.h"
 #include "app/gbk.h"
 #include "core/text.h"
 #include "ui/form.h"
@@ -17,7 +18,7 @@ FakeWindowOps::~FakeWindowOps() { install_window_ops(nullptr); }
 
 const WindowLifecycle::Instance& FakeWindowOps::instance(Window window) {
     const WindowLifecycle::Instance* inst = lifecycle_.find(window);
-    if (!inst) fatal_error(gbk_from_utf8(k_window_not_loaded));
+    if (!inst) throw std::logic_error(std::string("fake: no instance of ") + window_name(window));
     return *inst;
 }
 
@@ -47,22 +48,78 @@ int FakeWindowOps::set_visual_style(int style) {
     return WindowShell::set_visual_style(style);
 }
 
-bool FakeWindowOps::create(Window window, int) {
+bool FakeWindowOps::make_window(Window window, int) {
+    if (fail_next_make) {
+        fail_next_make = false;
+        return false;
+    }
     Controls& controls = windows_[window];
     controls.clear();
     for (const ui::Control& c : ui::form_of(window).controls) {
         controls.emplace(std::string(c.name), Control{gbk_from_utf8(c.text), !c.enabled});
     }
+    ++windows_made;
+    minimised[window] = false;
     return true;
 }
 
-void FakeWindowOps::run_created(Window window) { ui::form_of(window).created(); }
+void FakeWindowOps::raise_window(Window window, bool restore) {
+    if (restore) minimised[window] = false;
+    raised.push_back(std::string(window_name(window)) + (restore ? " restored" : ""));
+}
 
-void FakeWindowOps::run_modal_wait(int wait) {
+bool FakeWindowOps::window_minimised(Window window) const {
+    auto it = minimised.find(window);
+    return it != minimised.end() && it->second;
+}
+
+void FakeWindowOps::retire_window(Window window) {
+    auto it = windows_.find(window);
+    if (it == windows_.end()) return;
+    retired_.push_back(std::move(it->second));
+    windows_.erase(it);
+}
+
+void FakeWindowOps::destroy_retired_windows() {
+    windows_made -= static_cast<int>(retired_.size());
+    retired_.clear();
+}
+
+bool FakeWindowOps::post(Request request, std::chrono::milliseconds) {
+    posted_.push_back(request);
+    return true;
+}
+
+void FakeWindowOps::run_posted() {
+    while (!posted_.empty()) {
+        const Request r = posted_.front();
+        posted_.pop_front();
+        take(r);
+    }
+}
+
+std::string FakeWindowOps::box_message() const {
+    if (!error_box || error_box->size() < k_fatal_error_head.size() + 2) return "";
+    std::string_view text = *error_box;
+    text.remove_prefix(k_fatal_error_head.size());
+    text.remove_suffix(2);
+    return utf8_from_gbk(text);
+}
+
+void FakeWindowOps::show_error_box(std::string_view gbk_text) {
+    error_box = std::string(gbk_text);
+    if (while_error_box) while_error_box();
+}
+
+void FakeWindowOps::run_nested_loop(int wait) {
     if (!modal_wait) return;
     modal_wait();
     // What the clicks queued is taken as the event loop would take it.
-    while (!lifecycle_.wait_ended(wait) && lifecycle_.pending()) drain();
+    while (!lifecycle_.wait_ended(wait) && !posted_.empty()) {
+        const Request r = posted_.front();
+        posted_.pop_front();
+        take(r);
+    }
     // Nothing is left that could end the wait: the program would wait here
     // for the cashier.
     if (!lifecycle_.wait_ended(wait)) ADD_FAILURE() << "the modal wait goes on after everything queued was taken";
@@ -85,13 +142,9 @@ void FakeWindowOps::set_control_disabled(Window window, std::string_view name, b
     control(window, name).disabled = disabled;
 }
 
-void FakeWindowOps::end_program(int status) { throw ProgramEnded{status}; }
-
-void FakeWindowOps::fatal_error(std::string_view message) { throw FatalError{std::string(message)}; }
-
 void FakeWindowOps::click(Window window, std::string_view name) {
     if (control(window, name).disabled) return;
-    run_click(window, instance(window).id, name);
+    clicked(window, instance(window).id, name);
 }
 
 std::string FakeWindowOps::text(Window window, std::string_view name) {

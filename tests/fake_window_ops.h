@@ -1,13 +1,17 @@
 #pragma once
 // A table-backed stand-in for the widgets: each loaded window is a table of
-// control texts (GBK) and disabled flags built from its form. Everything
-// else is the program's own shared layer (app/window_shell.h): the window
-// lifecycle (loads, the created operation, queued destructions, modal
-// blocking), the fatal errors for what is not loaded, which clicks run and
-// the visual-style switch; drain() takes the queued requests, where the
-// program's event loop would. Loads, destructions and style switches are
-// recorded. end_program and fatal_error throw, so a test can catch them.
+// control texts (GBK) and disabled flags built from its form, and its event
+// loop is a queue of the requests posted to it. Everything else is the
+// program's own shared layer (app/window_shell.h): the window lifecycle
+// (loads, the created operation, queued destructions, modal blocking), the
+// holds, which clicks run, the hand-back, the fatal errors and the end, the
+// visual-style switch; run_posted() takes the posted requests, where a
+// host's event loop would. Loads, destructions and style switches are
+// recorded. Ending the process throws ProgramEnded, so a test can catch it;
+// the error box's text is kept.
 
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <new>
@@ -25,9 +29,6 @@ namespace tallaro::support {
 struct ProgramEnded {
     int status;
 };
-struct FatalError {
-    std::string message;  // GBK
-};
 
 class FakeWindowOps final : public WindowShell {
 public:
@@ -43,11 +44,17 @@ public:
     bool load_window(Window window, bool modal, std::optional<Window> owner) override;
     void destroy_window(Window window) override;
     int set_visual_style(int style) override;
-    [[noreturn]] void end_program(int status) override;
-    [[noreturn]] void fatal_error(std::string_view message) override;
 
-    // Takes the queued requests, oldest first.
-    void drain() { lifecycle_.drain(); }
+    // Takes the posted requests, oldest first, until none is left (a delay
+    // is not waited for: the fake's clock runs ahead).
+    void run_posted();
+    void drain() { run_posted(); }
+    // The toolkit's events, as a host delivers them.
+    void before_input() { WindowShell::before_input(); }
+    void activate_blocked() { blocked_window_activated(); }
+    void press_blocked() { blocked_window_pressed(); }
+    void close(Window window) { request_close(window, instance(window).id); }
+    bool start() { return load_start_window(); }
     // A click on the current instance's control, as a mouse click on a
     // button that is not disabled reaches the shell.
     void click(Window window, std::string_view control);
@@ -69,24 +76,40 @@ public:
     std::function<void()> modal_wait;
 
     std::vector<std::string> calls;  // "load main", "destroy checkout", "style 1" …
+    // The windows made and not yet destroyed, retired ones included; the
+    // windows raised ("main", "checkout restored"); whether each is minimised.
+    int windows_made = 0;
+    std::vector<std::string> raised;
+    std::map<Window, bool> minimised;
+    // The next make_window fails.
+    bool fail_next_make = false;
+    // The error box's GBK text, once shown; what runs while it is up.
+    std::optional<std::string> error_box;
+    std::function<void()> while_error_box;
+    // The message in the error box (UTF-8), or "" when none was shown.
+    std::string box_message() const;
+    // Requests posted and not yet taken.
+    std::size_t posted() const { return posted_.size(); }
 
 private:
     using Controls = std::map<std::string, Control, std::less<>>;
 
-    // WindowHost: a window is its table of controls.
-    bool create(Window window, int id) override;
-    void run_created(Window window) override;
-    void show(Window, bool) override {}
-    void bring_forward(Window) override {}
-    void activate(Window) override {}
-    void set_blocked(Window, bool) override {}
-    void bury(Window window) override { windows_.erase(window); }
-    void run_modal_wait(int wait) override;
-    void end_modal_wait(int) override {}
-    void post_drain() override {}
-    void quit(int status) override { throw ProgramEnded{status}; }
+    // The host's primitives: a window is its table of controls.
+    bool make_window(Window window, int id) override;
+    void show_window(Window, bool) override {}
+    void raise_window(Window window, bool restore) override;
+    bool window_minimised(Window window) const override;
+    void set_window_blocked(Window, bool) override {}
+    void retire_window(Window window) override;
+    void destroy_retired_windows() override;
+    bool post(Request request, std::chrono::milliseconds delay) override;
+    void run_nested_loop(int wait) override;
+    void end_nested_loop(int) override {}
+    void quit_loop(int status) override { throw ProgramEnded{status}; }
+    void show_error_box(std::string_view gbk_text) override;
+    [[noreturn]] void exit_process(int status) override { throw ProgramEnded{status}; }
 
-    // WindowShell: a control is a row of the window's table.
+    // A control is a row of the window's table.
     bool has_control(Window window, std::string_view control) const override;
     std::string control_text(Window window, std::string_view control) override;
     void set_control_text(Window window, std::string_view control, std::string_view text) override;
@@ -98,6 +121,8 @@ private:
     Control& control(Window window, std::string_view name);
 
     std::map<Window, Controls> windows_;
+    std::vector<Controls> retired_;
+    std::deque<Request> posted_;
 };
 
 const char* window_name(Window window);

@@ -12,7 +12,7 @@ namespace {
 
 TEST(PricePad, OtherButtonsHaveNoPrice) {
     for (std::string_view button : {"按钮1", "按钮2", "按钮13", "按钮14", "编辑框3", ""}) {
-        EXPECT_EQ(find_fixed_price(button), nullptr) << button;
+        EXPECT_EQ(fixed_price_row(button), k_fixed_prices.size()) << button;
     }
 }
 

@@ -221,7 +221,7 @@ TEST_P(PricePad, ButtonShowsItsCaptionAndEntersItsPrice) {
     ASSERT_LT(c.row, k_fixed_prices.size());
     const FixedPrice& row = k_fixed_prices[c.row];
     const std::string_view button = row.button.name;
-    EXPECT_EQ(find_fixed_price(button), &row);
+    EXPECT_EQ(fixed_price_row(button), c.row);
     EXPECT_EQ(row.price, c.price);
     const ui::Control* control = ui::find_control(ui::main_form(), button);
     ASSERT_NE(control, nullptr);
@@ -419,50 +419,55 @@ TEST_F(Register, FailedJoinIsAFatalErrorWithTheByteCount) {
     try {
         click("按钮6");
         FAIL() << "no fatal error";
-    } catch (const FatalError& error) {
-        EXPECT_EQ(utf8_from_gbk(error.message), "分配 " + std::to_string(joined) + " 字节内存失败!");
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.status, -1);
+        EXPECT_EQ(ops.box_message(), "分配 " + std::to_string(joined) + " 字节内存失败!");
     }
     EXPECT_EQ(log(), before) << "the log is not half written";
 }
 
 // A whole bill with each text allocation failing in turn: the allocations
 // ask for exactly the bytes of the texts the bill passes through, and every
-// run ends in the fatal error naming the bytes of the one that failed.
+// run ends in the fatal error naming the bytes of the one that failed. A
+// fatal error ends the process, so each run starts a fresh one.
 TEST_F(Register, EveryFailedAllocationOfABillIsFatal) {
-    const auto bill = [&] {
-        click("按钮1");
-        for (const char* button : {"按钮6", "按钮3"}) click(button);
-        enter_custom("3.5");
-        ops.modal_wait = [&] {
-            ops.write_text(k_checkout, "编辑框1", "10");
-            ops.click(k_checkout, "按钮1");
-            ops.click(k_checkout, "按钮2");
-        };
-        click("按钮2");
+    // A fresh process: the register reset and the main window loaded.
+    const auto fresh_main = [](FakeWindowOps& o) {
+        register_state = {};
+        return o.load_window(k_main, false, std::nullopt);
     };
-    const auto fresh_main = [&] {
-        ops.modal_wait = nullptr;
-        if (ops.loaded(k_checkout)) ops.destroy_window(k_checkout);
-        ops.destroy_window(k_main);
-        ops.drain();
-        ops.load_window(k_main, false, std::nullopt);
+    const auto bill = [](FakeWindowOps& o) {
+        o.click(k_main, "按钮1");
+        for (const char* button : {"按钮6", "按钮3"}) o.click(k_main, button);
+        o.write_text(k_main, "编辑框2", gbk_from_utf8("3.5"));
+        o.click(k_main, "按钮13");
+        o.modal_wait = [&o] {
+            o.write_text(k_checkout, "编辑框1", "10");
+            o.click(k_checkout, "按钮1");
+            o.click(k_checkout, "按钮2");
+        };
+        o.click(k_main, "按钮2");
     };
 
     const std::vector<std::size_t> expected = bill_allocations();
     {
+        FakeWindowOps fresh;
+        ASSERT_TRUE(fresh_main(fresh));
         AllocationScript count;
-        bill();
+        bill(fresh);
         EXPECT_EQ(count.requests(), expected);
     }
     for (std::size_t n = 1; n <= expected.size(); ++n) {
-        fresh_main();
+        FakeWindowOps fresh;
+        ASSERT_TRUE(fresh_main(fresh));
         std::string message;
         {
             AllocationScript script(n);
             try {
-                bill();
-            } catch (const FatalError& error) {
-                message = utf8_from_gbk(error.message);
+                bill(fresh);
+            } catch (const ProgramEnded& ended) {
+                EXPECT_EQ(ended.status, -1) << "allocation " << n;
+                message = fresh.box_message();
             }
         }
         EXPECT_EQ(message, "分配 " + std::to_string(expected[n - 1]) + " 字节内存失败!") << "allocation " << n;

@@ -16,7 +16,7 @@ namespace tallaro {
 namespace {
 
 using support::FakeWindowOps;
-using support::FatalError;
+using support::ProgramEnded;
 
 struct Missing {
     const char* name;
@@ -49,8 +49,9 @@ TEST_P(NotLoaded, EndsInTheOperationsOwnFatalError) {
     try {
         GetParam().operation();
         FAIL() << "no fatal error";
-    } catch (const FatalError& error) {
-        EXPECT_EQ(error.message, gbk_from_utf8(GetParam().message));
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.status, -1);
+        EXPECT_EQ(ops.box_message(), GetParam().message);
     }
 }
 

@@ -2,59 +2,50 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
+#include "app/fatal_error_text.h"
 #include "app/gbk.h"
 #include "app/qt/gbk_qt.h"
 
 namespace tallaro {
 
-void show_fatal_error(std::string_view message) noexcept {
-    // The box cannot be shown: a second fatal error while it is made.
-    static bool showing = false;
-    if (showing) {
-        std::fprintf(stderr, "tallaro: fatal error while showing the error box\n");
-        std::_Exit(-1);
-    }
-    showing = true;
+namespace {
 
-    // Memory may have run out: the box's text is put together in a buffer of
-    // its own. "运行时出错!\r\n\r\n错误信息：", the message, "\r\n".
-    static constexpr std::string_view head =
-        "\xD4\xCB\xD0\xD0\xCA\xB1\xB3\xF6\xB4\xED!\r\n\r\n\xB4\xED\xCE\xF3\xD0\xC5\xCF\xA2\xA3\xBA";
-    static char text[1024];
-    const std::size_t room = sizeof text - head.size() - 2;
-    std::size_t n = head.copy(text, head.size());
-    n += message.copy(text + n, std::min(message.size(), room));
-    text[n++] = '\r';
-    text[n++] = '\n';
-    const std::string_view gbk(text, n);
+QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
+// The message inside the box's text.
+std::string_view message_of(std::string_view gbk_text) {
+    if (gbk_text.size() < k_fatal_error_head.size() + 2) return gbk_text;
+    return gbk_text.substr(k_fatal_error_head.size(), gbk_text.size() - k_fatal_error_head.size() - 2);
+}
+
+}  // namespace
+
+void show_error_box(std::string_view gbk_text) noexcept {
     try {
         if (qApp) {
             // Without a GBK converter the message is plain ASCII and says so.
+            const std::string_view message = message_of(gbk_text);
             const QString shown =
                 gbk_converter_available()
-                    ? qstring_from_gbk(gbk)
+                    ? qstring_from_gbk(gbk_text)
                     : QStringLiteral("运行时出错!\n\n错误信息：") +
                           QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size())) +
                           QLatin1Char('\n');
-            QMessageBox box(QMessageBox::Critical, QStringLiteral("错误"), shown, QMessageBox::Ok);
+            QMessageBox box(QMessageBox::Critical, qs(k_fatal_error_title), shown, QMessageBox::Ok);
             box.setObjectName(QStringLiteral("FatalErrorBox"));
             box.exec();
         } else if (gbk_converter_available()) {
-            std::fprintf(stderr, "%s", utf8_from_gbk(gbk).c_str());
+            std::fprintf(stderr, "%s", utf8_from_gbk(gbk_text).c_str());
         } else {
+            const std::string_view message = message_of(gbk_text);
             std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
         }
     } catch (...) {
-        // Not even the box could be made: the message, as bytes, is all there is.
-        std::fprintf(stderr, "tallaro: %.*s\n", static_cast<int>(gbk.size()), gbk.data());
+        // Not even the box could be made: the text, as bytes, is all there is.
+        std::fprintf(stderr, "tallaro: %.*s\n", static_cast<int>(gbk_text.size()), gbk_text.data());
     }
-    std::fflush(nullptr);
-    std::_Exit(-1);
 }
 
 }  // namespace tallaro

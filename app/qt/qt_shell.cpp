@@ -5,13 +5,10 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
-#include "app/gbk.h"
 #include "app/qt/accessible_controls.h"
 #include "app/qt/atspi_bridge.h"
 #include "app/qt/fatal_error.h"
-#include "app/qt/memory_exhaustion.h"
 #include "app/qt/translations.h"
 #include "app/qt/x11.h"
 #include "core/text.h"
@@ -21,8 +18,14 @@ namespace tallaro {
 
 namespace {
 
-const QEvent::Type k_drain_event = static_cast<QEvent::Type>(QEvent::User + 1);
-const QEvent::Type k_flush_event = static_cast<QEvent::Type>(QEvent::User + 2);
+// A posted request of the shared shell, as a Qt event of its own type.
+const QEvent::Type k_request_event = static_cast<QEvent::Type>(QEvent::User + 1);
+
+class RequestEvent final : public QEvent {
+public:
+    explicit RequestEvent(int which) : QEvent(k_request_event), request(which) {}
+    const int request;
+};
 
 }  // namespace
 
@@ -39,7 +42,7 @@ QtShell::~QtShell() {
     install_window_ops(nullptr);
     qApp->removeEventFilter(this);
     for (auto& [w, widget] : widgets_) delete widget.data();
-    for (auto& w : graveyard_) delete w.data();
+    for (auto& w : retired_) delete w.data();
 }
 
 FormWindow* QtShell::window(Window w) const {
@@ -47,16 +50,8 @@ FormWindow* QtShell::window(Window w) const {
     return it == widgets_.end() ? nullptr : it->second.data();
 }
 
-bool QtShell::create(Window window, int id) {
-    ++hold_;
-    FormWindow* widget = nullptr;
-    try {
-        widget = new FormWindow(ui::form_of(window));
-    } catch (...) {
-        --hold_;
-        return false;
-    }
-    --hold_;
+bool QtShell::make_window(Window window, int id) {
+    auto* widget = new FormWindow(ui::form_of(window));
     connect(widget, &FormWindow::clicked, this,
             [this, window, id](const std::string& control) { clicked(window, id, control); });
     connect(widget, &FormWindow::close_requested, this, [this, window, id] { request_close(window, id); });
@@ -64,13 +59,7 @@ bool QtShell::create(Window window, int id) {
     return true;
 }
 
-void QtShell::run_created(Window window) {
-    // The created operation sees every control with its form text, and what it
-    // writes is on screen the first time the window shows.
-    run_operation(this->window(window)->form().created);
-}
-
-void QtShell::show(Window window, bool modal) {
+void QtShell::show_window(Window window, bool modal) {
     FormWindow* widget = this->window(window);
     // A modal window blocks the others itself (see eventFilter); Qt's own
     // modality would swallow the clicks that must bring it to the front.
@@ -84,48 +73,69 @@ void QtShell::show(Window window, bool modal) {
     widget->activateWindow();
 }
 
-void QtShell::bring_forward(Window window) {
+void QtShell::raise_window(Window window, bool restore) {
     FormWindow* w = this->window(window);
     if (!w) return;
-    if (w->isMinimized()) w->showNormal();
+    if (restore && w->isMinimized()) w->showNormal();
     w->raise();
     w->activateWindow();
 }
 
-void QtShell::activate(Window window) {
-    FormWindow* w = this->window(window);
-    if (!w) return;
-    w->raise();
-    w->activateWindow();
+bool QtShell::window_minimised(Window window) const {
+    const FormWindow* w = this->window(window);
+    return w && w->isMinimized();
 }
 
-void QtShell::set_blocked(Window window, bool blocked) {
+void QtShell::set_window_blocked(Window window, bool blocked) {
     if (FormWindow* w = this->window(window)) w->set_blocked(blocked);
 }
 
-void QtShell::run_modal_wait(int wait) {
+void QtShell::retire_window(Window window) {
+    auto node = widgets_.extract(window);
+    if (node.empty() || !node.mapped()) return;
+    FormWindow* widget = node.mapped();
+    widget->retire();
+    retired_.emplace_back(widget);
+}
+
+void QtShell::destroy_retired_windows() {
+    std::vector<QPointer<FormWindow>> dead;
+    dead.swap(retired_);
+    for (auto& w : dead) delete w.data();
+}
+
+bool QtShell::post(Request request, std::chrono::milliseconds delay) {
+    if (delay.count() > 0) {
+        QTimer::singleShot(delay, this, [this, request] { take(request); });
+    } else {
+        QCoreApplication::postEvent(this, new RequestEvent(static_cast<int>(request)));
+    }
+    return true;
+}
+
+void QtShell::run_nested_loop(int wait) {
     QEventLoop loop;
     waits_.emplace_back(wait, &loop);
     loop.exec();
     waits_.pop_back();
 }
 
-void QtShell::end_modal_wait(int wait) {
+void QtShell::end_nested_loop(int wait) {
     // The wait ends after the current event.
     for (auto& [id, loop] : waits_) {
         if (id == wait) loop->quit();
     }
 }
 
-void QtShell::post_drain() {
-    if (drain_posted_) return;
-    drain_posted_ = true;
-    QCoreApplication::postEvent(this, new QEvent(k_drain_event));
-}
+void QtShell::quit_loop(int status) { QCoreApplication::exit(status); }
 
-void QtShell::quit(int status) {
-    ++hold_;  // nothing of the program runs any more
-    QCoreApplication::exit(status);
+void QtShell::show_error_box(std::string_view gbk_text) noexcept { tallaro::show_error_box(gbk_text); }
+
+void QtShell::exit_process(int status) noexcept {
+    // A tool's press that ended the program has its answer already queued.
+    flush_atspi_bus();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 std::optional<Window> QtShell::window_of(const QWidget* widget) const {
@@ -135,33 +145,6 @@ std::optional<Window> QtShell::window_of(const QWidget* widget) const {
         if (candidate == form) return w;
     }
     return std::nullopt;
-}
-
-void QtShell::bring_modal_forward() {
-    if (std::optional<Window> modal = lifecycle_.modal_window()) bring_forward(*modal);
-}
-
-void QtShell::bury(Window window) {
-    auto node = widgets_.extract(window);
-    if (node.empty() || !node.mapped()) return;
-    FormWindow* widget = node.mapped();
-    widget->retire();
-    graveyard_.emplace_back(widget);
-    if (running_clicks() == 0) QCoreApplication::postEvent(this, new QEvent(k_flush_event));
-}
-
-void QtShell::flush_graveyard() {
-    // A window is deleted only when no click of it is still on the stack.
-    if (running_clicks() != 0) return;
-    std::vector<QPointer<FormWindow>> dead;
-    dead.swap(graveyard_);
-    for (auto& w : dead) delete w.data();
-}
-
-void QtShell::clicked(Window window, int id, std::string_view control) {
-    if (run_click(window, id, control) && running_clicks() == 0 && !graveyard_.empty()) {
-        QCoreApplication::postEvent(this, new QEvent(k_flush_event));
-    }
 }
 
 bool QtShell::has_control(Window window, std::string_view control) const {
@@ -186,22 +169,6 @@ void QtShell::set_control_disabled(Window window, std::string_view control, bool
 
 void QtShell::apply_visual_style(int style) { styles_.apply(style); }
 
-void QtShell::memory_exhausted() { tallaro::memory_exhausted(); }
-
-void QtShell::end_program(int status) {
-    ++hold_;
-    // A tool's press that ended the program has its answer already queued.
-    flush_atspi_bus();
-    std::fflush(nullptr);
-    std::_Exit(status);
-}
-
-void QtShell::fatal_error(std::string_view message) noexcept {
-    ++hold_;  // from now on no click runs anything
-    lifecycle_.keep_requests();
-    show_fatal_error(message);
-}
-
 int QtShell::run() {
     if (!load_start_window()) return 0;
     return QApplication::exec();
@@ -210,35 +177,18 @@ int QtShell::run() {
 bool QtShell::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::WindowActivate) {
-        // A window that the modal window blocks hands its activation on,
-        // unless the cashier has minimised the modal window: then it stays
-        // so until a click on the blocked window asks for it.
         const std::optional<Window> w = window_of(qobject_cast<QWidget*>(watched));
         const WindowLifecycle::Instance* inst = w ? lifecycle_.find(*w) : nullptr;
-        if (inst && !inst->enabled && window(*w) == watched) {
-            ++hand_backs_pending_;
-            QTimer::singleShot(k_hand_back_delay, this, [this] {
-                --hand_backs_pending_;
-                ++hand_backs_run_;
-                const std::optional<Window> modal = lifecycle_.modal_window();
-                const FormWindow* widget = modal ? window(*modal) : nullptr;
-                if (widget && !widget->isMinimized()) bring_modal_forward();
-            });
-        }
+        if (inst && !inst->enabled && window(*w) == watched) blocked_window_activated();
         return false;
     }
     // Queued requests go before any input that waits, a close request included.
-    if ((InputGate::is_input(type) || type == QEvent::Close) && lifecycle_.pending()) lifecycle_.drain();
+    if (InputGate::is_input(type) || type == QEvent::Close) before_input();
     return gate_.stops(watched, event);
 }
 
 void QtShell::customEvent(QEvent* event) {
-    if (event->type() == k_drain_event) {
-        drain_posted_ = false;
-        lifecycle_.drain();
-    } else if (event->type() == k_flush_event) {
-        flush_graveyard();
-    }
+    if (event->type() == k_request_event) take(static_cast<Request>(static_cast<RequestEvent*>(event)->request));
 }
 
 }  // namespace tallaro

@@ -1,0 +1,26 @@
+#include "app/input_rules.h"
+
+namespace tallaro {
+
+bool typed_character_allowed(char16_t c) {
+    return c < 0x20 || c == 0x7F || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+}
+
+std::u16string typed_filter(std::u16string_view text) {
+    std::u16string kept;
+    for (char16_t c : text) {
+        if (typed_character_allowed(c)) kept.push_back(c);
+    }
+    return kept;
+}
+
+std::optional<std::u16string> admitted_text(const ui::Control& row, bool window_takes_input, InputRoad road,
+                                            std::u16string_view text) {
+    if (!window_takes_input || row.kind != ui::Kind::edit_box || row.input == ui::Input::read_only)
+        return std::nullopt;
+    if (row.input == ui::Input::number && (road == InputRoad::typed || road == InputRoad::composed))
+        return typed_filter(text);
+    return std::u16string(text);
+}
+
+}  // namespace tallaro

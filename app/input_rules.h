@@ -1,0 +1,40 @@
+#pragma once
+// What may go into a control, whatever road the text comes by: the one rule
+// every host's input gate asks. It looks only at the control's form row and
+// whether its window takes input now; a host's gate finds out which road an
+// insertion came by and puts in what the rule lets through.
+// - A window that a modal window blocks, or that is on its way out, takes
+//   nothing.
+// - Only edit boxes take text, and a read-only box none, except the host's
+//   own writes (which do not come through here).
+// - A number box takes typed and composed text through its keystroke
+//   filter: "0" to "9", "-", "." and control characters. A paste, a drop or
+//   a text set by another program goes in as it is.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/form.h"
+
+namespace tallaro {
+
+enum class InputRoad {
+    typed,            // a key's characters
+    composed,         // an input method's commit (or its pre-edit, to show)
+    pasted,           // from the clipboard
+    dropped,          // a drag and drop
+    set_from_outside  // another program or an accessibility tool sets or inserts text
+};
+
+// What of `text` goes in; nothing at all (std::nullopt) when the control
+// takes no text by that road now. An empty result takes the insertion but
+// inserts nothing.
+std::optional<std::u16string> admitted_text(const ui::Control& row, bool window_takes_input, InputRoad road,
+                                            std::u16string_view text);
+
+// The number boxes' keystroke filter, one UTF-16 unit at a time.
+bool typed_character_allowed(char16_t c);
+std::u16string typed_filter(std::u16string_view text);
+
+}  // namespace tallaro
