@@ -1,5 +1,7 @@
 #include "app/input_rules.h"
 
+#include <string>
+
 namespace tallaro {
 
 bool typed_character_allowed(char16_t c) {
@@ -18,9 +20,13 @@ std::optional<std::u16string> admitted_text(const ui::Control& row, bool window_
                                             std::u16string_view text) {
     if (!window_takes_input || row.kind != ui::Kind::edit_box || row.input == ui::Input::read_only)
         return std::nullopt;
-    if (row.input == ui::Input::number && (road == InputRoad::typed || road == InputRoad::composed))
-        return typed_filter(text);
-    return std::u16string(text);
+    std::u16string kept(text);
+    if (row.input == ui::Input::number && road != InputRoad::pasted && road != InputRoad::dropped)
+        kept = typed_filter(kept);
+    // A tool's text is characters to insert: a control character in it
+    // is no key.
+    if (road == InputRoad::set_from_outside) std::erase_if(kept, [](char16_t c) { return c < 0x20 || c == 0x7F; });
+    return kept;
 }
 
 }  // namespace tallaro

@@ -8,8 +8,11 @@
 // - Only edit boxes take text, and a read-only box none, except the host's
 //   own writes (which do not come through here).
 // - A number box takes typed and composed text through its keystroke
-//   filter: "0" to "9", "-", "." and control characters. A paste, a drop or
-//   a text set by another program goes in as it is.
+//   filter: "0" to "9", "-", "." and control characters (keys such as
+//   Backspace). A paste or a drop goes in as it is: the cashier chose it.
+// - Text that another program or an accessibility tool sets or inserts is
+//   typed for the cashier: through the number boxes' filter, and without
+//   control characters, which only keys bring.
 
 #include <optional>
 #include <string>

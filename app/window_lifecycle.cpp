@@ -43,7 +43,7 @@ bool WindowLifecycle::load(Window window, bool modal, std::optional<Window> owne
     if (!modal && owner && !loaded(*owner)) return false;
 
     const int id = next_id_;
-    if (!host_.create(window, id)) return false;
+    if (!host_.create(window, id, modal)) return false;
     ++next_id_;
     instances_[window] = Instance{};
     instances_[window].id = id;

@@ -3,8 +3,8 @@
 // window is loaded (at most one each), loading and marking, the queue of
 // destruction and quit requests and how it is drained, the windows a modal
 // window blocks and their restore, which window is modal and when its wait
-// ends. The Qt shell carries it out on widgets, the tests' fake on tables:
-// both through WindowHost, the few things only a toolkit can do.
+// ends. The shared shell (app/window_shell.h) carries it out through every
+// host's primitives; WindowHost is what the lifecycle asks of it.
 
 #include <deque>
 #include <map>
@@ -22,8 +22,9 @@ public:
     virtual ~WindowHost() = default;
 
     // Makes the window's widget, every control with its form text, for
-    // instance `id` (its events carry that id). False when that fails.
-    virtual bool create(Window window, int id) = 0;
+    // instance `id` (its events carry that id), to be shown modal or not.
+    // False when that fails.
+    virtual bool create(Window window, int id, bool modal) = 0;
     // Runs the window form's created operation.
     virtual void run_created(Window window) = 0;
     // Puts a fresh window on screen, on top and with the input; a modal one

@@ -144,12 +144,12 @@ void WindowShell::run_operation(void (*operation)()) {
     if (exhausted) memory_exhausted();
 }
 
-bool WindowShell::create(Window window, int id) {
+bool WindowShell::create(Window window, int id, bool modal) {
     // Clicks wait while the window is made.
     ++hold_;
     bool made = false;
     try {
-        made = make_window(window, id);
+        made = make_window(window, id, modal);
     } catch (...) {
         made = false;
     }

@@ -72,19 +72,20 @@ protected:
     // What a host asks its event loop to take later, in the order posted,
     // after the events queued before and ahead of any input waiting.
     enum class Request {
-        drain,         // the lifecycle's queued destructions and quit
-        destroy,       // the retired windows, once no click of theirs runs
-        hand_back,     // the activation back to the modal window
-        bring_modal,   // the modal window restored and to the front
+        drain,        // the lifecycle's queued destructions and quit
+        destroy,      // the retired windows, once no click of theirs runs
+        hand_back,    // the activation back to the modal window
+        bring_modal,  // the modal window restored and to the front
     };
 
     // --- The host's toolkit ---
 
     // Makes the window of instance `id` from its form, every control with
-    // its form text, not yet shown. Its clicks come back through clicked()
+    // its form text, not yet shown; a modal one belongs to no other window
+    // of the program and gets no taskbar entry. Its clicks come back through clicked()
     // and its close requests through request_close(), with that id. False,
     // or an exception, when it cannot be made; nothing of it is left then.
-    virtual bool make_window(Window window, int id) = 0;
+    virtual bool make_window(Window window, int id, bool modal) = 0;
     // Puts a fresh window on screen, on top and with the input; a modal one
     // stays off the taskbar.
     virtual void show_window(Window window, bool modal) = 0;
@@ -158,7 +159,7 @@ protected:
 
 private:
     // WindowHost: the lifecycle's side, carried out with the primitives.
-    bool create(Window window, int id) final;
+    bool create(Window window, int id, bool modal) final;
     void run_created(Window window) final;
     void show(Window window, bool modal) final;
     void bring_forward(Window window) final;

@@ -48,7 +48,7 @@ int FakeWindowOps::set_visual_style(int style) {
     return WindowShell::set_visual_style(style);
 }
 
-bool FakeWindowOps::make_window(Window window, int) {
+bool FakeWindowOps::make_window(Window window, int, bool) {
     if (fail_next_make) {
         fail_next_make = false;
         return false;

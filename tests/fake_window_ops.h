@@ -95,7 +95,7 @@ private:
     using Controls = std::map<std::string, Control, std::less<>>;
 
     // The host's primitives: a window is its table of controls.
-    bool make_window(Window window, int id) override;
+    bool make_window(Window window, int id, bool modal) override;
     void show_window(Window, bool) override {}
     void raise_window(Window window, bool restore) override;
     bool window_minimised(Window window) const override;

@@ -23,7 +23,7 @@ public:
     std::function<void(Window)> created;
     std::function<void(int)> waiting;
 
-    bool create(Window w, int id) override {
+    bool create(Window w, int id, bool) override {
         calls.push_back("create " + name(w) + " " + std::to_string(id));
         return true;
     }

@@ -246,8 +246,9 @@ public:
         auto* e = line();
         if (!e || !InputGate::takes_edit(e)) return;
         const ui::Control* row = InputGate::row_of(e);
-        QString typed = row && row->input == ui::Input::number ? InputGate::typed_filter(text) : text;
-        typed.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+        if (!row) return;
+        const QString typed = InputGate::admitted(*row, true, InputRoad::set_from_outside, text);
+        if (typed.isNull()) return;
         e->setSelection(start, end - start);
         e->insert(typed);
     }

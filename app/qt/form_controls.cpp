@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/form_walk.h"
 #include "app/gbk.h"
 #include "app/qt/gbk_qt.h"
 #include "app/qt/outline.h"
@@ -129,10 +130,10 @@ protected:
 };
 
 // A label without word wrap shows one line: line breaks start none.
-QString one_line(QString text) {
-    text.remove(u'\r');
-    text.remove(u'\n');
-    return text;
+QString one_line(const QString& text) {
+    return QString::fromStdU16String(
+        tallaro::one_line(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                              static_cast<std::size_t>(text.size()))));
 }
 
 // A single-line box never holds a line break: of a paste that brings one,
@@ -163,30 +164,14 @@ FormControls::FormControls(const ui::Form& form, const QRect& place, QWidget* to
     setGeometry(place);
     setAutoFillBackground(true);
 
-    // Group boxes first, since their children may come earlier in form order.
-    for (const ui::Control& c : form.controls) {
-        if (c.kind == ui::Kind::group_box && c.parent.empty())
-            widgets_.emplace(std::string(c.name), make_control(c, this));
+    for (const ui::Control* c : building_order(form)) {
+        QWidget* parent = c->parent.empty() ? this : widgets_.at(std::string(c->parent));
+        widgets_.emplace(std::string(c->name), make_control(*c, parent));
     }
     for (const ui::Control& c : form.controls) {
-        if (widgets_.count(c.name) == 0) {
-            QWidget* parent = c.parent.empty() ? this : widgets_.at(std::string(c.parent));
-            widgets_.emplace(std::string(c.name), make_control(c, parent));
-        }
         if (!c.text.empty()) write_text(c.name, gbk_from_utf8(c.text));
     }
-    // Where controls overlap, the earlier one in form order is drawn above.
-    for (auto it = form.controls.rbegin(); it != form.controls.rend(); ++it)
-        widgets_.at(std::string(it->name))->raise();
-
-    // The Tab cycle runs in reverse form order, across parents.
-    QWidget* previous = nullptr;
-    for (auto it = form.controls.rbegin(); it != form.controls.rend(); ++it) {
-        if (!it->tab_stop) continue;
-        QWidget* w = widgets_.at(std::string(it->name));
-        if (previous) QWidget::setTabOrder(previous, w);
-        previous = w;
-    }
+    for (const ui::Control* c : stacking_bottom_up(form)) widgets_.at(std::string(c->name))->raise();
 }
 
 QWidget* FormControls::make_control(const ui::Control& c, QWidget* parent) {
@@ -253,16 +238,15 @@ QWidget* FormControls::make_control(const ui::Control& c, QWidget* parent) {
     }
     w->setObjectName(qs(c.name));
     w->setFont(font_for(c.font));
-    w->setGeometry(c.left, c.top, c.width, c.height);
     w->setEnabled(c.enabled);
     if (!c.accessible_name.empty()) w->setAccessibleName(qs(c.accessible_name));
     if (!c.accessible_description.empty()) w->setAccessibleDescription(qs(c.accessible_description));
-    if (c.kind == ui::Kind::edit_box && !c.multi_line) {
-        // A single-line box lower than one line of its font is made that tall.
-        const int edge = 2;
-        const int needed = QFontMetrics(w->font()).boundingRect(QStringLiteral("吴")).height() + 2 * edge;
-        if (c.height < needed) w->resize(c.width, needed);
-    }
+    // The form's pixels are Qt's logical pixels: the device pixel ratio
+    // scales them, so the walk's scale is the base one.
+    const QString sample = QString::fromStdU16String(std::u16string(k_line_sample));
+    const int line = QFontMetrics(w->font()).boundingRect(sample).height();
+    const Rect r = control_rect(c, 96, line, k_edit_edge);
+    w->setGeometry(r.left, r.top, r.width, r.height);
     if (c.tab_stop) {
         w->setFocusPolicy(Qt::StrongFocus);
     } else if (c.kind == ui::Kind::edit_box) {
@@ -314,7 +298,7 @@ void FormControls::write_text(std::string_view name, std::string_view gbk) {
     }
     const ui::Control* c = ui::find_control(form_, name);
     if (auto* label = qobject_cast<QLabel*>(w)) {
-        label->setText(c && !c->word_wrap ? one_line(text) : text);
+        label->setText(c && shows_one_line(*c) ? one_line(text) : text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(text);
     } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
@@ -336,34 +320,32 @@ void FormControls::set_disabled(std::string_view name, bool disabled) {
         QMetaObject::invokeMethod(
             this,
             [this, after = std::string(name)] {
-                if (QWidget* next = next_in_tab_cycle(after)) next->setFocus(Qt::TabFocusReason);
+                if (QWidget* next = next_in_tab_cycle(control(after), false)) next->setFocus(Qt::TabFocusReason);
             },
             Qt::QueuedConnection);
     }
 }
 
-QWidget* FormControls::first_in_tab_cycle() const {
-    for (auto it = form_.controls.rbegin(); it != form_.controls.rend(); ++it) {
-        QWidget* w = control(it->name);
-        if (it->tab_stop && w->isEnabled() && w->isVisibleTo(window())) return w;
-    }
-    return nullptr;
+bool FormControls::available(const ui::Control& row) const {
+    const QWidget* w = control(row.name);
+    return w && w->isEnabled() && w->isVisibleTo(window());
 }
 
-QWidget* FormControls::next_in_tab_cycle(std::string_view after) const {
-    // The cycle runs in reverse form order.
-    const auto& controls = form_.controls;
-    const auto n = static_cast<std::ptrdiff_t>(controls.size());
-    std::ptrdiff_t start = n - 1;
-    for (std::ptrdiff_t i = 0; i < n; ++i) {
-        if (controls[static_cast<std::size_t>(i)].name == after) start = i;
+QWidget* FormControls::first_in_tab_cycle() const {
+    const ui::Control* c = tallaro::first_in_tab_cycle(form_, [this](const ui::Control& r) { return available(r); });
+    return c ? control(c->name) : nullptr;
+}
+
+QWidget* FormControls::next_in_tab_cycle(const QWidget* from, bool backwards) const {
+    const ui::Control* row = nullptr;
+    for (const QWidget* w = from; w && !row; w = w->parentWidget()) {
+        for (const auto& [name, widget] : widgets_) {
+            if (widget == w) row = ui::find_control(form_, name);
+        }
     }
-    for (std::ptrdiff_t step = 1; step < n; ++step) {
-        const ui::Control& c = controls[static_cast<std::size_t>(((start - step) % n + n) % n)];
-        QWidget* w = control(c.name);
-        if (c.tab_stop && w->isEnabled() && w->isVisibleTo(window())) return w;
-    }
-    return nullptr;
+    const ui::Control* c =
+        tallaro::next_in_tab_cycle(form_, row, backwards, [this](const ui::Control& r) { return available(r); });
+    return c ? control(c->name) : nullptr;
 }
 
 void FormControls::announce_enabled_changed() const {

@@ -1,8 +1,9 @@
 #pragma once
 // The controls of one form, built inside a window's client area: a child
-// widget per row (labels, group boxes, edit boxes, buttons) with the row's
-// place, font, colours, state and Tab cycle, the painting of the labels and
-// group boxes, and the reading and writing of control texts. Every widget's
+// widget per row (labels, group boxes, edit boxes, buttons) made, placed,
+// stacked and cycled through with Tab as the shared walk over the form says
+// (app/form_walk.h), with the row's font, colours and state; the painting of
+// the labels and group boxes, and the reading and writing of control texts. Every widget's
 // objectName is its control name. The texts of controls the user cannot
 // type into are held as GBK bytes, so reading them back costs a copy and no
 // conversion.
@@ -35,8 +36,11 @@ public:
 
     // The widget of a control, or nullptr.
     QWidget* control(std::string_view name) const;
-    // The first enabled, visible control of the Tab cycle, or nullptr.
+    // The Tab cycle (app/form_walk.h) over the controls that are enabled
+    // and shown: the first control, and the next after the control that
+    // holds `from` (none: from before the first).
     QWidget* first_in_tab_cycle() const;
+    QWidget* next_in_tab_cycle(const QWidget* from, bool backwards) const;
 
     // Tells screen readers that every control changed its enabled state.
     void announce_enabled_changed() const;
@@ -51,7 +55,7 @@ private:
     };
 
     QWidget* make_control(const ui::Control& c, QWidget* parent);
-    QWidget* next_in_tab_cycle(std::string_view after) const;
+    bool available(const ui::Control& row) const;
 
     const ui::Form& form_;
     std::map<std::string, QWidget*, std::less<>> widgets_;

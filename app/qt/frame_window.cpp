@@ -151,4 +151,11 @@ void FormWindow::showEvent(QShowEvent* e) {
     }
 }
 
+bool FormWindow::focusNextPrevChild(bool next) {
+    if (retired_ || blocked_) return true;
+    if (QWidget* to = client_->next_in_tab_cycle(focusWidget(), !next))
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 }  // namespace tallaro

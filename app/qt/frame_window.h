@@ -74,6 +74,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Tab and Shift+Tab walk the form's own cycle.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void schedule_put_back();

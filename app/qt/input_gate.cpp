@@ -83,17 +83,13 @@ bool answer_no_input_method(QWidget* widget, QEvent* event) {
 
 }  // namespace
 
-bool InputGate::typed_character_allowed(QChar c) {
-    const char16_t u = c.unicode();
-    return u < 0x20 || u == 0x7F || (u >= '0' && u <= '9') || u == '-' || u == '.';
-}
-
-QString InputGate::typed_filter(const QString& text) {
-    QString kept;
-    for (QChar c : text) {
-        if (typed_character_allowed(c)) kept.append(c);
-    }
-    return kept;
+QString InputGate::admitted(const ui::Control& row, bool window_takes_input, InputRoad road, const QString& text) {
+    const std::optional<std::u16string> kept =
+        admitted_text(row, window_takes_input, road,
+                      std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                          static_cast<std::size_t>(text.size())));
+    if (!kept) return QString();
+    return kept->empty() ? QString(QLatin1String("")) : QString::fromStdU16String(*kept);
 }
 
 FormWindow* InputGate::form_window_of(QObject* object) {
@@ -183,7 +179,7 @@ bool InputGate::stops_for_control(QWidget* widget, const ui::Control& row, QEven
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
         if (text.isEmpty() || is_standard_key(key)) return false;
-        const QString kept = typed_filter(text);
+        const QString kept = admitted(row, true, InputRoad::typed, text);
         if (kept == text) return false;
         if (!kept.isEmpty()) {
             if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->insert(kept);
@@ -192,8 +188,9 @@ bool InputGate::stops_for_control(QWidget* widget, const ui::Control& row, QEven
     }
     if (type == QEvent::InputMethod) {
         auto* im = static_cast<QInputMethodEvent*>(event);
-        const QString kept = typed_filter(im->commitString());
-        const bool preedit_allowed = typed_filter(im->preeditString()) == im->preeditString();
+        const QString kept = admitted(row, true, InputRoad::composed, im->commitString());
+        const bool preedit_allowed =
+            admitted(row, true, InputRoad::composed, im->preeditString()) == im->preeditString();
         if (kept == im->commitString() && preedit_allowed) return false;
         if (preedit_allowed) {
             im->setCommitString(kept, im->replacementStart(), im->replacementLength());

@@ -1,10 +1,10 @@
 #pragma once
-// The input gate: the one place that decides what input reaches a control of
-// the program's windows, whatever road it comes by: keys with any modifiers,
+// The input gate: it stands in front of every control of the program's
+// windows and finds out by which road input comes: keys with any modifiers,
 // an input method's commits and pre-edit, pastes and drops, context menus,
 // touch and tablets, and the edits and actions of accessibility tools (those
-// ask `takes_edit` and `takes_action`). The rules follow from the control's
-// form row and its window's state:
+// ask `takes_edit`, `admitted` and `takes_action`). What text may go in is
+// the shared rule's (app/input_rules.h); in short:
 // - a read-only box keeps its text whatever arrives; scrolling, selecting and
 //   copying still work;
 // - a number box takes typed characters through its keystroke filter (0-9,
@@ -17,6 +17,8 @@
 
 #include <QString>
 #include <functional>
+
+#include "app/input_rules.h"
 
 class QEvent;
 class QObject;
@@ -41,9 +43,9 @@ public:
     // Input of any kind: what a blocked or departed window never takes.
     static bool is_input(int event_type);
 
-    // The number boxes' keystroke filter, one character at a time.
-    static bool typed_character_allowed(QChar c);
-    static QString typed_filter(const QString& text);
+    // What the shared rule (app/input_rules.h) lets through of `text` into
+    // a control of that row by that road, or a null QString for nothing.
+    static QString admitted(const ui::Control& row, bool window_takes_input, InputRoad road, const QString& text);
 
     // Whether a tool may change a control's text, or act on it.
     static bool takes_edit(const QWidget* control);

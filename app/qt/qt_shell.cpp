@@ -50,7 +50,7 @@ FormWindow* QtShell::window(Window w) const {
     return it == widgets_.end() ? nullptr : it->second.data();
 }
 
-bool QtShell::make_window(Window window, int id) {
+bool QtShell::make_window(Window window, int id, bool) {
     auto* widget = new FormWindow(ui::form_of(window));
     connect(widget, &FormWindow::clicked, this,
             [this, window, id](const std::string& control) { clicked(window, id, control); });

@@ -42,7 +42,7 @@ protected:
 
 private:
     // The host's primitives.
-    bool make_window(Window window, int id) override;
+    bool make_window(Window window, int id, bool modal) override;
     void show_window(Window window, bool modal) override;
     void raise_window(Window window, bool restore) override;
     bool window_minimised(Window window) const override;

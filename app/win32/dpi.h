@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "app/form_walk.h"  // scaled(): a form's pixels at a DPI
+
 namespace tallaro {
 
 inline constexpr int k_base_dpi = 96;
@@ -14,7 +16,5 @@ inline constexpr int k_base_dpi = 96;
 void declare_dpi_awareness();
 // The DPI of the window's monitor, or of the primary one for no window.
 int dpi_of(HWND window);
-// A form's pixels at that DPI.
-inline int scaled(int pixels, int dpi) { return MulDiv(pixels, dpi, k_base_dpi); }
 
 }  // namespace tallaro

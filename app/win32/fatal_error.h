@@ -1,14 +1,13 @@
 #pragma once
-// The fatal error box: "错误", the error icon and OK, with the text
-// "运行时出错!\r\n\r\n错误信息：" + message + "\r\n", owned by no window; when
-// it is dismissed the process ends with status -1. Its text is put together
-// without asking for memory where it can be, since memory may have run out.
+// The Win32 host's fatal error box: a MessageBoxW with the text the shared
+// layer gives (app/fatal_error_text.h), converted from code page 936 into a
+// buffer of its own, so that it can still be shown when memory has run out.
 
 #include <string_view>
 
 namespace tallaro {
 
-// `message` is GBK.
-[[noreturn]] void show_fatal_error(std::string_view message) noexcept;
+// Shows the box with the GBK text and returns when it is dismissed.
+void show_error_box(std::string_view gbk_text) noexcept;
 
 }  // namespace tallaro

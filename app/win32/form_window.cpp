@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/form_walk.h"
 #include "app/gbk.h"
 #include "app/win32/dpi.h"
 #include "app/win32/fonts.h"
@@ -51,16 +52,9 @@ LRESULT CALLBACK group_box(HWND box, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, D
     return DefSubclassProc(box, msg, wp, lp);
 }
 
-// A label without word wrap shows one line: line breaks start none.
-std::wstring one_line(std::wstring text) {
-    std::erase(text, L'\r');
-    std::erase(text, L'\n');
-    return text;
-}
-
 }  // namespace
 
-void FormWindow::register_class(HINSTANCE instance) {
+bool FormWindow::register_class(HINSTANCE instance) {
     WNDCLASSEXW cls{};
     cls.cbSize = sizeof cls;
     cls.lpfnWndProc = window_proc;
@@ -70,10 +64,10 @@ void FormWindow::register_class(HINSTANCE instance) {
     cls.lpszClassName = FormWindow::k_class_name;
     cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     cls.hIconSm = cls.hIcon;
-    RegisterClassExW(&cls);
+    return RegisterClassExW(&cls) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-FormWindow::FormWindow(const ui::Form& form, HINSTANCE instance, Fonts& fonts, Events events)
+FormWindow::FormWindow(const ui::Form& form, HINSTANCE instance, HWND owner, Fonts& fonts, Events events)
     : form_(form), fonts_(fonts), events_(std::move(events)) {
     dpi_ = dpi_of(nullptr);
     const auto [width, height] = frame_size();
@@ -81,8 +75,19 @@ FormWindow::FormWindow(const ui::Form& form, HINSTANCE instance, Fonts& fonts, E
     const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     const std::wstring title = wide_from_utf8(form.title);
     hwnd_ = CreateWindowExW(0, FormWindow::k_class_name, title.c_str(), k_frame_style, left, top, width, height,
-                            nullptr, nullptr, instance, this);
+                            owner, nullptr, instance, this);
     if (!hwnd_) throw std::runtime_error("CreateWindowExW");
+    // From here the window points at this object: one that cannot be
+    // finished takes its window down before the exception leaves.
+    try {
+        build();
+    } catch (...) {
+        tear_down();
+        throw;
+    }
+}
+
+void FormWindow::build() {
     const int window_dpi = dpi_of(hwnd_);
     if (window_dpi != dpi_) {
         // Its monitor scales otherwise than the primary one.
@@ -91,36 +96,32 @@ FormWindow::FormWindow(const ui::Form& form, HINSTANCE instance, Fonts& fonts, E
         SetWindowPos(hwnd_, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
-    // Group boxes first, since their children may come earlier in form order.
-    int id = FormWindow::k_first_control_id;
-    for (const ui::Control& c : form.controls) {
-        if (c.kind == ui::Kind::group_box && c.parent.empty())
-            controls_.emplace(std::string(c.name), make_control(c, hwnd_, id));
-        ++id;
+    // Each control's id is its form position, counted from the first id.
+    for (const ui::Control* c : building_order(form_)) {
+        const int id = FormWindow::k_first_control_id + static_cast<int>(c - form_.controls.data());
+        HWND parent = c->parent.empty() ? hwnd_ : controls_.at(std::string(c->parent));
+        controls_.emplace(std::string(c->name), make_control(*c, parent, id));
     }
-    id = FormWindow::k_first_control_id;
-    for (const ui::Control& c : form.controls) {
-        if (controls_.count(c.name) == 0) {
-            HWND parent = c.parent.empty() ? hwnd_ : controls_.at(std::string(c.parent));
-            controls_.emplace(std::string(c.name), make_control(c, parent, id));
-        }
-        ++id;
+    for (const ui::Control* c : stacking_bottom_up(form_)) {
+        SetWindowPos(control(c->name), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
-    // Where controls overlap, the earlier one in form order is drawn above.
-    for (const ui::Control& c : form.controls) {
-        SetWindowPos(control(c.name), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-    for (const ui::Control& c : form.controls) {
+    for (const ui::Control& c : form_.controls) {
         if (!c.text.empty()) write_text(c.name, gbk_from_utf8(c.text));
     }
 }
 
-FormWindow::~FormWindow() {
+FormWindow::~FormWindow() { tear_down(); }
+
+void FormWindow::tear_down() {
     if (hwnd_ && IsWindow(hwnd_)) {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        for (const auto& [name, w] : controls_) RemovePropW(w, k_control_property);
         DestroyWindow(hwnd_);
     }
+    hwnd_ = nullptr;
+    controls_.clear();
     for (auto& [c, b] : brushes_) DeleteObject(b);
+    brushes_.clear();
 }
 
 HWND FormWindow::make_control(const ui::Control& c, HWND parent, int id) {
@@ -158,7 +159,10 @@ HWND FormWindow::make_control(const ui::Control& c, HWND parent, int id) {
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                              reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
     if (!w) throw std::runtime_error("CreateWindowExW");
-    SetPropW(w, k_control_property, const_cast<ui::Control*>(&c));
+    if (!SetPropW(w, k_control_property, const_cast<ui::Control*>(&c))) {
+        DestroyWindow(w);
+        throw std::runtime_error("SetPropW");
+    }
     SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     switch (c.kind) {
     case ui::Kind::edit_box:
@@ -184,19 +188,19 @@ std::pair<int, int> FormWindow::frame_size() const {
 }
 
 RECT FormWindow::bounds(const ui::Control& c, HFONT font) const {
-    int height = scaled(c.height, dpi_);
+    int line = 0;
     if (c.kind == ui::Kind::edit_box && !c.multi_line) {
-        // A single-line box lower than one line of its font is made that tall.
         HDC dc = GetDC(hwnd_);
         HGDIOBJ old = SelectObject(dc, font);
         SIZE size{};
-        GetTextExtentPoint32W(dc, L"吴", 1, &size);
+        GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(k_line_sample.data()),
+                              static_cast<int>(k_line_sample.size()), &size);
         SelectObject(dc, old);
         ReleaseDC(hwnd_, dc);
-        height = std::max(height, static_cast<int>(size.cy) + 2 * GetSystemMetrics(SM_CYEDGE));
+        line = static_cast<int>(size.cy);
     }
-    const int left = scaled(c.left, dpi_), top = scaled(c.top, dpi_);
-    return RECT{left, top, left + scaled(c.width, dpi_), top + height};
+    const Rect r = control_rect(c, dpi_, line, scaled(k_edit_edge, dpi_));
+    return RECT{r.left, r.top, r.left + r.width, r.top + r.height};
 }
 
 void FormWindow::place(const ui::Control& c, HWND w) {
@@ -252,7 +256,11 @@ void FormWindow::write_text(std::string_view name, std::string_view gbk) {
     if (auto it = held_.find(name); it != held_.end()) it->second.assign(gbk);
     const ui::Control* row = row_of(w);
     std::wstring text = wide_from_gbk(gbk);
-    if (row && row->kind == ui::Kind::label && !row->word_wrap) text = one_line(std::move(text));
+    if (row && shows_one_line(*row)) {
+        const std::u16string kept =
+            one_line(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+        text.assign(reinterpret_cast<const wchar_t*>(kept.data()), kept.size());
+    }
     if (row && row->kind == ui::Kind::edit_box) {
         HostWrite write(w);
         SetWindowTextW(w, text.c_str());
@@ -291,30 +299,21 @@ void FormWindow::retire() {
     ShowWindow(hwnd_, SW_HIDE);
 }
 
+bool FormWindow::available(const ui::Control& row) const {
+    HWND w = control(row.name);
+    return w && IsWindowEnabled(w) && IsWindowVisible(w);
+}
+
 HWND FormWindow::first_in_tab_cycle() const {
-    for (auto it = form_.controls.rbegin(); it != form_.controls.rend(); ++it) {
-        HWND w = control(it->name);
-        if (it->tab_stop && IsWindowEnabled(w) && IsWindowVisible(w)) return w;
-    }
-    return nullptr;
+    const ui::Control* c = tallaro::first_in_tab_cycle(form_, [this](const ui::Control& r) { return available(r); });
+    return c ? control(c->name) : nullptr;
 }
 
 HWND FormWindow::next_in_tab_cycle(HWND from, bool backwards) const {
-    // The cycle runs in reverse form order.
-    const auto& controls = form_.controls;
-    const auto n = static_cast<std::ptrdiff_t>(controls.size());
-    std::ptrdiff_t start = backwards ? -1 : n;
-    const ui::Control* row = row_of(from);
-    for (std::ptrdiff_t i = 0; i < n && row; ++i) {
-        if (&controls[static_cast<std::size_t>(i)] == row) start = i;
-    }
-    const std::ptrdiff_t step = backwards ? 1 : -1;
-    for (std::ptrdiff_t k = 1; k <= n; ++k) {
-        const ui::Control& c = controls[static_cast<std::size_t>(((start + step * k) % n + n) % n)];
-        HWND w = control(c.name);
-        if (c.tab_stop && IsWindowEnabled(w) && IsWindowVisible(w)) return w;
-    }
-    return nullptr;
+    const ui::Control* c = tallaro::next_in_tab_cycle(form_, row_of(from), backwards, [this](const ui::Control& r) {
+        return available(r);
+    });
+    return c ? control(c->name) : nullptr;
 }
 
 void FormWindow::apply_visual_style(int style) {
@@ -439,8 +438,8 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         if (blocked_) {
             const UINT press = HIWORD(lp);
             if ((press == WM_LBUTTONDOWN || press == WM_RBUTTONDOWN || press == WM_MBUTTONDOWN) &&
-                events_.blocked_press)
-                events_.blocked_press(true);
+                events_.blocked_pressed)
+                events_.blocked_pressed();
         }
         break;
     case WM_ACTIVATE:
@@ -450,7 +449,7 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         if (blocked_) {
-            if (events_.blocked_press) events_.blocked_press(false);
+            if (events_.blocked_activated) events_.blocked_activated();
             return 0;
         }
         if (!HIWORD(wp)) restore_focus();  // not while minimised

@@ -1,16 +1,19 @@
 #pragma once
 // A window of the program on the Win32 API, built from its form: the native
 // frame around a client area of the form's size (scaled to the monitor's
-// DPI, and laid out anew when that changes), centred on the screen, with a caption that carries no system menu
-// and no buttons; it cannot be moved, resized or maximised, but can be
-// minimised (from the taskbar). Every control of the form at its place, with
-// its text, font, colours, border, input kind, enabled state and stacking;
-// the Tab cycle in reverse form order; the focus given back on activation.
+// DPI, and laid out anew when that changes), centred on the screen, with a
+// caption that carries no system menu and no buttons; it cannot be moved,
+// resized or maximised, but can be minimised (from the taskbar). Every
+// control of the form made, placed, stacked and cycled through with Tab as
+// the shared walk over the form says (app/form_walk.h), with its text, font,
+// colours, border, input kind and enabled state; the focus given back on
+// activation.
 // Each control window carries its form name (the "tallaro.control" property
 // points at its form row) and its form position as its control id.
 //
-// The window reports clicks of enabled buttons, close requests and presses
-// on it while blocked; what they run is the shell's business.
+// The window reports clicks of enabled buttons, close requests, and
+// activations of and presses on it while blocked; what they run is the
+// shell's business.
 
 #include <windows.h>
 
@@ -31,9 +34,10 @@ public:
     struct Events {
         std::function<void(std::string_view control)> clicked;
         std::function<void()> close_requested;
-        // A press on the window (true), or its activation (false), while a modal window
+        // The window became active, or was pressed, while a modal window
         // blocks it.
-        std::function<void(bool press)> blocked_press;
+        std::function<void()> blocked_activated;
+        std::function<void()> blocked_pressed;
     };
 
     // Every form window's class, and the id of a form's first control (the
@@ -41,11 +45,13 @@ public:
     static constexpr wchar_t k_class_name[] = L"TallaroForm";
     static constexpr int k_first_control_id = 1000;
 
-    // Registers the window class; once per process.
-    static void register_class(HINSTANCE instance);
-    // Makes the window, hidden, with every control. Throws std::bad_alloc,
-    // or std::runtime_error when the system refuses a window.
-    FormWindow(const ui::Form& form, HINSTANCE instance, Fonts& fonts, Events events);
+    // Registers the window class (once per process); false when the system
+    // refuses it.
+    static bool register_class(HINSTANCE instance);
+    // Makes the window, hidden, with every control, owned by `owner` (or by
+    // none). Throws std::bad_alloc, or std::runtime_error when the system
+    // refuses a window; nothing of it is left then.
+    FormWindow(const ui::Form& form, HINSTANCE instance, HWND owner, Fonts& fonts, Events events);
     ~FormWindow();
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
@@ -69,7 +75,8 @@ public:
     void retire();
     bool retired() const { return retired_; }
 
-    // The Tab cycle: enabled, visible tab stops in reverse form order.
+    // The Tab cycle (app/form_walk.h) over the controls that are enabled
+    // and shown.
     HWND first_in_tab_cycle() const;
     HWND next_in_tab_cycle(HWND from, bool backwards) const;
 
@@ -86,12 +93,19 @@ public:
 private:
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    // Makes every control of the form (the constructor's second half).
+    void build();
     HWND make_control(const ui::Control& row, HWND parent, int id);
     // The frame's outer width and height around the form's client area at the
     // window's DPI.
     std::pair<int, int> frame_size() const;
     // The control's place and size at the window's DPI, in its parent.
     RECT bounds(const ui::Control& row, HFONT font) const;
+    // Whether a control can take the focus now.
+    bool available(const ui::Control& row) const;
+    // Takes the window and its controls down (the destructor, or a
+    // constructor that could not finish).
+    void tear_down();
     // Puts a control there, with its font at the window's DPI.
     void place(const ui::Control& row, HWND control);
     LRESULT control_colours(HDC dc, HWND control);

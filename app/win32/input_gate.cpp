@@ -3,8 +3,12 @@
 #include <commctrl.h>
 #include <imm.h>
 
+#include <cwchar>
 #include <new>
+#include <optional>
+#include <string>
 
+#include "app/input_rules.h"
 #include "app/win32/memory_exhaustion.h"
 #include "ui/form.h"
 
@@ -22,36 +26,21 @@ bool window_takes_input(HWND edit) {
     return root && IsWindowEnabled(root) && IsWindowVisible(root);
 }
 
-bool changes_text(UINT msg) {
-    switch (msg) {
-    case WM_CHAR:
-    case WM_IME_CHAR:
-    case WM_IME_COMPOSITION:
-    case WM_PASTE:
-    case WM_CUT:
-    case WM_CLEAR:
-    case WM_UNDO:
-    case EM_UNDO:
-    case WM_SETTEXT:
-    case EM_REPLACESEL:
-    case EM_SETREADONLY:
-    case WM_KEYDOWN:  // Delete
-        return true;
-    default:
-        return false;
-    }
+std::u16string_view u16(const wchar_t* text, std::size_t size) {
+    return {reinterpret_cast<const char16_t*>(text), size};
 }
 
-// Inserts the allowed part of an input method's result string.
-LRESULT take_composition_result(HWND edit, UINT msg, WPARAM wp, LPARAM lp) {
+// Inserts what the rule lets through of an input method's result string.
+LRESULT take_composition_result(HWND edit, const ui::Control& row, UINT msg, WPARAM wp, LPARAM lp) {
     HIMC context = ImmGetContext(edit);
     if (!context) return DefSubclassProc(edit, msg, wp, lp);
     const LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
     std::wstring result(bytes > 0 ? static_cast<std::size_t>(bytes) / sizeof(wchar_t) : 0, L'\0');
     if (bytes > 0) ImmGetCompositionStringW(context, GCS_RESULTSTR, result.data(), static_cast<DWORD>(bytes));
     ImmReleaseContext(edit, context);
-    const std::wstring kept = typed_filter(result);
-    if (!kept.empty()) DefSubclassProc(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));
+    const std::optional<std::u16string> kept =
+        admitted_text(row, true, InputRoad::composed, u16(result.data(), result.size()));
+    if (kept && !kept->empty()) DefSubclassProc(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept->c_str()));
     // What else the message brings (the composition shown meanwhile) goes on.
     const LPARAM rest =
         lp & ~static_cast<LPARAM>(GCS_RESULTSTR | GCS_RESULTREADSTR | GCS_RESULTCLAUSE | GCS_RESULTREADCLAUSE);
@@ -64,35 +53,48 @@ LRESULT filter(HWND edit, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR data) {
         SetCursor(LoadCursorW(nullptr, IDC_CROSS));
         return TRUE;
     }
-    if (!changes_text(msg) || g_host_writing == edit) return DefSubclassProc(edit, msg, wp, lp);
-    if (!window_takes_input(edit)) return msg == WM_SETTEXT ? FALSE : 0;
-
-    if (row.input == ui::Input::read_only) {
-        switch (msg) {
-        case WM_KEYDOWN:
-        case WM_CHAR:
-            return DefSubclassProc(edit, msg, wp, lp);  // the box's own read-only mode
-        case WM_SETTEXT:
-            return FALSE;
-        default:
-            return 0;
-        }
-    }
-    if (row.input != ui::Input::number) return DefSubclassProc(edit, msg, wp, lp);
+    if (g_host_writing == edit) return DefSubclassProc(edit, msg, wp, lp);
     switch (msg) {
+    case WM_KEYDOWN:  // Delete
     case WM_CHAR:
-    case WM_IME_CHAR:
-        if (!typed_character_allowed(static_cast<wchar_t>(wp))) return 0;
-        break;
-    case WM_IME_COMPOSITION:
-        if (lp & GCS_RESULTSTR) return take_composition_result(edit, msg, wp, lp);
-        break;
-    case EM_SETREADONLY:
-        return FALSE;
-    default:
-        break;
+    case WM_IME_CHAR: {
+        if (!window_takes_input(edit)) return 0;
+        // A read-only box's own mode refuses typing and lets copying work.
+        if (row.input == ui::Input::read_only || msg == WM_KEYDOWN) return DefSubclassProc(edit, msg, wp, lp);
+        const auto c = static_cast<char16_t>(wp);
+        const std::optional<std::u16string> kept = admitted_text(row, true, InputRoad::typed, {&c, 1});
+        return kept && !kept->empty() ? DefSubclassProc(edit, msg, wp, lp) : 0;
     }
-    return DefSubclassProc(edit, msg, wp, lp);
+    case WM_IME_COMPOSITION:
+        if (!admitted_text(row, window_takes_input(edit), InputRoad::composed, u"")) return 0;
+        if ((lp & GCS_RESULTSTR) && row.input == ui::Input::number)
+            return take_composition_result(edit, row, msg, wp, lp);
+        return DefSubclassProc(edit, msg, wp, lp);
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+        if (!admitted_text(row, window_takes_input(edit), InputRoad::pasted, u"")) return 0;
+        return DefSubclassProc(edit, msg, wp, lp);
+    case WM_SETTEXT:
+    case EM_REPLACESEL: {
+        // Another program's text, or an accessibility tool's.
+        const auto* text = reinterpret_cast<const wchar_t*>(lp);
+        const std::u16string_view given = text ? u16(text, std::wcslen(text)) : std::u16string_view{};
+        const std::optional<std::u16string> kept =
+            admitted_text(row, window_takes_input(edit), InputRoad::set_from_outside, given);
+        if (!kept) return msg == WM_SETTEXT ? FALSE : 0;
+        if (*kept == given) return DefSubclassProc(edit, msg, wp, lp);
+        return DefSubclassProc(edit, msg, wp, reinterpret_cast<LPARAM>(kept->c_str()));
+    }
+    case EM_SETREADONLY:
+        // Neither a read-only box nor a number box changes its mode.
+        if (!window_takes_input(edit) || row.input != ui::Input::normal) return FALSE;
+        return DefSubclassProc(edit, msg, wp, lp);
+    default:
+        return DefSubclassProc(edit, msg, wp, lp);
+    }
 }
 
 LRESULT CALLBACK gate(HWND edit, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
@@ -108,18 +110,6 @@ LRESULT CALLBACK gate(HWND edit, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD
 }
 
 }  // namespace
-
-bool typed_character_allowed(wchar_t c) {
-    return c < 0x20 || c == 0x7F || (c >= L'0' && c <= L'9') || c == L'-' || c == L'.';
-}
-
-std::wstring typed_filter(std::wstring_view text) {
-    std::wstring kept;
-    for (wchar_t c : text) {
-        if (typed_character_allowed(c)) kept.push_back(c);
-    }
-    return kept;
-}
 
 void install_input_gate(HWND edit, const ui::Control& row) {
     SetWindowSubclass(edit, gate, k_gate_id, reinterpret_cast<DWORD_PTR>(&row));

@@ -1,6 +1,7 @@
 #pragma once
-// The input gate of the edit boxes: the one place that decides what reaches
-// an edit box of the program's windows, whatever road it comes by.
+// The input gate of the edit boxes: it finds out by which road each message
+// would change an edit box's text and asks the shared rule
+// (app/input_rules.h) what may go in.
 // - A number box takes typed characters (WM_CHAR, an input method's
 //   WM_IME_CHAR and its result string) through its keystroke filter: "0" to
 //   "9", "-", "." and control characters; a paste, or a text set or
@@ -25,10 +26,6 @@ namespace tallaro {
 namespace ui {
 struct Control;
 }
-
-// The number boxes' keystroke filter, one UTF-16 unit at a time.
-bool typed_character_allowed(wchar_t c);
-std::wstring typed_filter(std::wstring_view text);
 
 // Puts the gate in front of an edit box made from `row` (which outlives it).
 void install_input_gate(HWND edit, const ui::Control& row);

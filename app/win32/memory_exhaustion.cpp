@@ -1,34 +1,23 @@
 #include "app/win32/memory_exhaustion.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
-
-#include "core/text.h"
 
 namespace tallaro {
 
 namespace {
 
-// Enough for the error box: its windows and its text.
-constexpr std::size_t k_reserve_bytes = std::size_t{16} << 20;
-
-std::atomic<std::size_t> g_failed_bytes{0};
-std::atomic<void*> g_reserve{nullptr};
 HWND g_receiver = nullptr;
 UINT g_message = 0;
 
-bool give_back_reserve() {
-    void* reserve = g_reserve.exchange(nullptr);
-    if (!reserve) return false;
-    VirtualFree(reserve, 0, MEM_RELEASE);
-    return true;
+void* map_memory(std::size_t bytes) {
+    // Committed and touched, so that giving it back frees real memory.
+    return VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
 }
 
-void on_new_failure() {
-    if (!give_back_reserve()) throw std::bad_alloc();
-    // The request is tried again with the reserve given back; the program
-    // ends at the next message.
+void unmap_memory(void* p, std::size_t) { VirtualFree(p, 0, MEM_RELEASE); }
+
+void ask_to_end() {
     if (g_receiver) PostMessageW(g_receiver, g_message, 0, 0);
 }
 
@@ -37,19 +26,7 @@ void on_new_failure() {
 void prepare_for_memory_exhaustion(HWND receiver, UINT message) {
     g_receiver = receiver;
     g_message = message;
-    if (!g_reserve.load()) {
-        // Committed and touched, so that giving it back frees real memory.
-        void* reserve = VirtualAlloc(nullptr, k_reserve_bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-        if (reserve) g_reserve.store(reserve);
-    }
-    std::set_new_handler(on_new_failure);
-}
-
-std::size_t failed_allocation_bytes() { return g_failed_bytes.load(std::memory_order_relaxed); }
-
-void memory_exhausted() noexcept {
-    give_back_reserve();
-    out_of_memory(failed_allocation_bytes());
+    prepare_memory_reserve(MemoryHost{map_memory, unmap_memory, ask_to_end});
 }
 
 }  // namespace tallaro
@@ -58,7 +35,7 @@ void memory_exhausted() noexcept {
 void* operator new(std::size_t size) {
     for (;;) {
         if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-        if (size != 0) tallaro::g_failed_bytes.store(size, std::memory_order_relaxed);
+        tallaro::note_failed_allocation(size);
         std::new_handler handler = std::get_new_handler();
         if (!handler) throw std::bad_alloc();
         handler();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "app/gbk.h"
 #include "app/win32/fatal_error.h"
 #include "app/win32/memory_exhaustion.h"
 #include "core/text.h"
@@ -13,11 +14,9 @@ namespace tallaro {
 namespace {
 
 constexpr wchar_t k_messages_class[] = L"TallaroMessages";
-constexpr UINT k_drain = WM_APP + 1;
-constexpr UINT k_flush = WM_APP + 2;
-constexpr UINT k_exhausted = WM_APP + 3;
-constexpr UINT k_blocked_press = WM_APP + 4;  // wParam: 1 for a press, 0 for an activation
-constexpr UINT k_wake = WM_APP + 5;           // a modal wait looks again whether it has ended
+constexpr UINT k_request = WM_APP + 1;    // wParam: the request
+constexpr UINT k_exhausted = WM_APP + 3;  // the new handler asks for the end
+constexpr UINT k_wake = WM_APP + 5;       // a nested loop looks again whether it has ended
 
 bool is_input(UINT msg) {
     return (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) || (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) ||
@@ -27,16 +26,22 @@ bool is_input(UINT msg) {
 }  // namespace
 
 Win32Shell::Win32Shell(HINSTANCE instance) : instance_(instance) {
-    FormWindow::register_class(instance);
-    WNDCLASSEXW cls{};
-    cls.cbSize = sizeof cls;
-    cls.lpfnWndProc = messages_proc;
-    cls.hInstance = instance;
-    cls.lpszClassName = k_messages_class;
-    RegisterClassExW(&cls);
-    messages_ = CreateWindowExW(0, k_messages_class, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
-    SetWindowLongPtrW(messages_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    owner_ = CreateWindowExW(0, k_messages_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+    // A class or window the system refuses leaves its handle empty: the
+    // start-up then ends in "载入启动窗口失败" (see start()).
+    if (FormWindow::register_class(instance)) {
+        WNDCLASSEXW cls{};
+        cls.cbSize = sizeof cls;
+        cls.lpfnWndProc = messages_proc;
+        cls.hInstance = instance;
+        cls.lpszClassName = k_messages_class;
+        if (RegisterClassExW(&cls) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS) {
+            messages_ =
+                CreateWindowExW(0, k_messages_class, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+            owner_ =
+                CreateWindowExW(0, k_messages_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+        }
+    }
+    if (messages_) SetWindowLongPtrW(messages_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     prepare_for_memory_exhaustion(messages_, k_exhausted);
     install_window_ops(this);
 }
@@ -44,9 +49,10 @@ Win32Shell::Win32Shell(HINSTANCE instance) : instance_(instance) {
 Win32Shell::~Win32Shell() {
     install_window_ops(nullptr);
     windows_.clear();
-    graveyard_.clear();
+    retired_.clear();
     if (owner_) DestroyWindow(owner_);
     if (messages_) {
+        for (const auto& [id, request] : timers_) KillTimer(messages_, id);
         SetWindowLongPtrW(messages_, GWLP_USERDATA, 0);
         DestroyWindow(messages_);
     }
@@ -62,75 +68,74 @@ HWND Win32Shell::control(Window w, std::string_view name) const {
     return f ? f->control(name) : nullptr;
 }
 
-bool Win32Shell::create(Window window, int id) {
-    ++hold_;
-    std::unique_ptr<FormWindow> made;
-    try {
-        FormWindow::Events events;
-        events.clicked = [this, window, id](std::string_view control) { clicked(window, id, control); };
-        events.close_requested = [this, window, id] { request_close(window, id); };
-        events.blocked_press = [this](bool press) { PostMessageW(messages_, k_blocked_press, press ? 1 : 0, 0); };
-        made = std::make_unique<FormWindow>(ui::form_of(window), instance_, fonts_, std::move(events));
-        made->apply_visual_style(visual_style());
-    } catch (...) {
-        --hold_;
-        return false;
-    }
-    --hold_;
+bool Win32Shell::start() {
+    // Without its message window the host could take none of its requests.
+    if (!messages_ || !owner_) fatal_error(gbk_from_utf8(k_start_window_failed));
+    return load_start_window();
+}
+
+bool Win32Shell::make_window(Window window, int id, bool modal) {
+    FormWindow::Events events;
+    events.clicked = [this, window, id](std::string_view control) { clicked(window, id, control); };
+    events.close_requested = [this, window, id] { request_close(window, id); };
+    events.blocked_activated = [this] { blocked_window_activated(); };
+    events.blocked_pressed = [this] { blocked_window_pressed(); };
+    // A modal window is owned by a hidden window from the start: no taskbar
+    // entry, yet tied to none of the program's windows.
+    auto made = std::make_unique<FormWindow>(ui::form_of(window), instance_, modal ? owner_ : nullptr, fonts_,
+                                             std::move(events));
+    made->apply_visual_style(visual_style());
     windows_[window] = std::move(made);
     return true;
 }
 
-void Win32Shell::run_created(Window window) {
-    // The created operation sees every control with its form text, and what
-    // it writes is on screen the first time the window shows.
-    run_operation(this->window(window)->form().created);
-}
-
-void Win32Shell::show(Window window, bool modal) {
+void Win32Shell::show_window(Window window, bool) {
     HWND hwnd = this->window(window)->handle();
-    // Owned by a hidden window: no taskbar entry, yet tied to none of ours.
-    if (modal) SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
-    activate(window);
+    raise_window(window, false);
 }
 
-void Win32Shell::bring_forward(Window window) {
+void Win32Shell::raise_window(Window window, bool restore) {
     FormWindow* w = this->window(window);
     if (!w) return;
-    if (IsIconic(w->handle())) ShowWindow(w->handle(), SW_RESTORE);
-    activate(window);
-}
-
-void Win32Shell::activate(Window window) {
-    FormWindow* w = this->window(window);
-    if (!w) return;
+    if (restore && IsIconic(w->handle())) ShowWindow(w->handle(), SW_RESTORE);
     SetWindowPos(w->handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(w->handle());
     SetActiveWindow(w->handle());
 }
 
-void Win32Shell::set_blocked(Window window, bool blocked) {
+bool Win32Shell::window_minimised(Window window) const {
+    const FormWindow* w = this->window(window);
+    return w && IsIconic(w->handle());
+}
+
+void Win32Shell::set_window_blocked(Window window, bool blocked) {
     if (FormWindow* w = this->window(window)) w->set_blocked(blocked);
 }
 
-void Win32Shell::bury(Window window) {
+void Win32Shell::retire_window(Window window) {
     auto node = windows_.extract(window);
     if (node.empty() || !node.mapped()) return;
     node.mapped()->retire();
-    graveyard_.push_back(std::move(node.mapped()));
-    if (running_clicks() == 0) PostMessageW(messages_, k_flush, 0, 0);
+    retired_.push_back(std::move(node.mapped()));
 }
 
-void Win32Shell::flush_graveyard() {
-    // A window is destroyed only when no click of it is still on the stack.
-    if (running_clicks() != 0) return;
+void Win32Shell::destroy_retired_windows() {
     std::vector<std::unique_ptr<FormWindow>> dead;
-    dead.swap(graveyard_);
+    dead.swap(retired_);
 }
 
-void Win32Shell::run_modal_wait(int wait) {
+bool Win32Shell::post(Request request, std::chrono::milliseconds delay) {
+    if (!messages_) return false;
+    if (delay.count() <= 0) return PostMessageW(messages_, k_request, static_cast<WPARAM>(request), 0) != FALSE;
+    const UINT_PTR id = next_timer_++;
+    if (!SetTimer(messages_, id, static_cast<UINT>(delay.count()), nullptr)) return false;
+    timers_.emplace(id, request);
+    return true;
+}
+
+void Win32Shell::run_nested_loop(int wait) {
     MSG msg;
     while (!lifecycle_.wait_ended(wait)) {
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -144,30 +149,21 @@ void Win32Shell::run_modal_wait(int wait) {
     }
 }
 
-void Win32Shell::end_modal_wait(int) {
+void Win32Shell::end_nested_loop(int) {
     // The wait ends after the current message; this one wakes it if it sleeps.
-    PostMessageW(messages_, k_wake, 0, 0);
+    if (messages_) PostMessageW(messages_, k_wake, 0, 0);
 }
 
-void Win32Shell::post_drain() {
-    if (drain_posted_) return;
-    drain_posted_ = true;
-    PostMessageW(messages_, k_drain, 0, 0);
-}
-
-void Win32Shell::quit(int status) {
-    ++hold_;  // nothing of the program runs any more
+void Win32Shell::quit_loop(int status) {
     quit_status_ = status;
     PostQuitMessage(status);
 }
 
-void Win32Shell::clicked(Window window, int id, std::string_view control) {
-    if (run_click(window, id, control) && running_clicks() == 0 && !graveyard_.empty())
-        PostMessageW(messages_, k_flush, 0, 0);
-}
+void Win32Shell::show_error_box(std::string_view gbk_text) noexcept { tallaro::show_error_box(gbk_text); }
 
-void Win32Shell::bring_modal_forward() {
-    if (std::optional<Window> modal = lifecycle_.modal_window()) bring_forward(*modal);
+void Win32Shell::exit_process(int status) noexcept {
+    std::fflush(nullptr);
+    ExitProcess(static_cast<UINT>(status));
 }
 
 bool Win32Shell::has_control(Window window, std::string_view control) const {
@@ -191,20 +187,6 @@ void Win32Shell::apply_visual_style(int style) {
     for (auto& [w, form] : windows_) form->apply_visual_style(style);
 }
 
-void Win32Shell::memory_exhausted() { tallaro::memory_exhausted(); }
-
-void Win32Shell::end_program(int status) {
-    ++hold_;
-    std::fflush(nullptr);
-    ExitProcess(static_cast<UINT>(status));
-}
-
-void Win32Shell::fatal_error(std::string_view message) noexcept {
-    ++hold_;  // from now on no click runs anything
-    lifecycle_.keep_requests();
-    show_fatal_error(message);
-}
-
 bool Win32Shell::take_key(const MSG& msg) {
     if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB) return false;
     FormWindow* form = FormWindow::of(msg.hwnd);
@@ -216,8 +198,7 @@ bool Win32Shell::take_key(const MSG& msg) {
 
 void Win32Shell::deliver(MSG& msg) {
     try {
-        // Queued requests go before any input that waits, a close request included.
-        if (is_input(msg.message) && lifecycle_.pending()) lifecycle_.drain();
+        if (is_input(msg.message)) before_input();
         if (take_key(msg)) return;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
@@ -234,37 +215,38 @@ int Win32Shell::run() {
     return got == 0 ? static_cast<int>(msg.wParam) : -1;
 }
 
+LRESULT Win32Shell::handle_message(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case k_request:
+        take(static_cast<Request>(wp));
+        return 0;
+    case WM_TIMER:
+        if (auto it = timers_.find(wp); it != timers_.end()) {
+            KillTimer(messages_, wp);
+            const Request request = it->second;
+            timers_.erase(it);
+            take(request);
+        }
+        return 0;
+    case k_exhausted:
+        memory_exhausted();
+        return 0;
+    case k_wake:
+        return 0;
+    default:
+        return DefWindowProcW(messages_, msg, wp, lp);
+    }
+}
+
 LRESULT CALLBACK Win32Shell::messages_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     auto* self = reinterpret_cast<Win32Shell*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (!self || hwnd != self->messages_) return DefWindowProcW(hwnd, msg, wp, lp);
     try {
-        switch (msg) {
-        case k_drain:
-            self->drain_posted_ = false;
-            self->lifecycle_.drain();
-            return 0;
-        case k_flush:
-            self->flush_graveyard();
-            return 0;
-        case k_exhausted:
-            tallaro::memory_exhausted();
-        case k_blocked_press: {
-            // An activation brings the modal window forward unless the cashier
-            // has minimised it; a press always does.
-            const std::optional<Window> modal = self->lifecycle_.modal_window();
-            const FormWindow* w = modal ? self->window(*modal) : nullptr;
-            if (w && (wp != 0 || !IsIconic(w->handle()))) self->bring_modal_forward();
-            return 0;
-        }
-        case k_wake:
-            return 0;
-        default:
-            break;
-        }
+        return self->handle_message(msg, wp, lp);
     } catch (const std::bad_alloc&) {
+        // No exception crosses the system's frames.
         tallaro::memory_exhausted();
     }
-    return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 }  // namespace tallaro

@@ -1,15 +1,11 @@
 #pragma once
-// The Win32 host: the window operations carried out on native windows. The
-// window lifecycle (app/window_lifecycle.h) decides what happens to the
-// window instances; the host makes, shows, blocks and buries their windows,
-// runs the modal waits as nested message loops, holds the input back while
-// the program makes a window or ends, and destroys a window only once no
-// click of it is still running.
-//
-// The lifecycle's requests are posted messages to a message-only window:
-// Windows hands out posted messages before input, so they are taken after
-// the events queued before them and before any user input that waits; the
-// message pump drains them ahead of an input message all the same.
+// The Win32 host: the host's primitives of the shared shell
+// (app/window_shell.h) on native windows. It makes, shows, raises, blocks,
+// retires and destroys the form windows, posts the shell's requests as
+// messages to a message-only window of its own (a delayed one on a timer),
+// runs nested message loops and shows the error box. Windows hands out
+// posted messages before input; the message pump tells the shared layer of
+// every input message all the same, so that its queued requests go first.
 
 #include <windows.h>
 
@@ -31,16 +27,13 @@ public:
     Win32Shell(const Win32Shell&) = delete;
     Win32Shell& operator=(const Win32Shell&) = delete;
 
-    [[noreturn]] void end_program(int status) override;
-    [[noreturn]] void fatal_error(std::string_view message) noexcept override;
-
     // Start-up: loads the main window and runs the message loop until the
     // quit request; returns the exit status.
     int run();
 
     // For tests and tools: the first half of run(), one message delivered
     // as the loop delivers it, and the status of a quit request taken.
-    bool start() { return load_start_window(); }
+    bool start();
     void deliver(MSG& msg);
     std::optional<int> quit_status() const { return quit_status_; }
 
@@ -49,41 +42,40 @@ public:
     HWND control(Window w, std::string_view name) const;
 
 private:
-    // WindowHost
-    bool create(Window window, int id) override;
-    void run_created(Window window) override;
-    void show(Window window, bool modal) override;
-    void bring_forward(Window window) override;
-    void activate(Window window) override;
-    void set_blocked(Window window, bool blocked) override;
-    void bury(Window window) override;
-    void run_modal_wait(int wait) override;
-    void end_modal_wait(int wait) override;
-    void post_drain() override;
-    void quit(int status) override;
+    // The host's primitives.
+    bool make_window(Window window, int id, bool modal) override;
+    void show_window(Window window, bool modal) override;
+    void raise_window(Window window, bool restore) override;
+    bool window_minimised(Window window) const override;
+    void set_window_blocked(Window window, bool blocked) override;
+    void retire_window(Window window) override;
+    void destroy_retired_windows() override;
+    bool post(Request request, std::chrono::milliseconds delay) override;
+    void run_nested_loop(int wait) override;
+    void end_nested_loop(int wait) override;
+    void quit_loop(int status) override;
+    void show_error_box(std::string_view gbk_text) noexcept override;
+    [[noreturn]] void exit_process(int status) noexcept override;
 
-    // WindowShell
     bool has_control(Window window, std::string_view control) const override;
     std::string control_text(Window window, std::string_view control) override;
     void set_control_text(Window window, std::string_view control, std::string_view text) override;
     void set_control_disabled(Window window, std::string_view control, bool disabled) override;
     void apply_visual_style(int style) override;
-    [[noreturn]] void memory_exhausted() override;
 
     static LRESULT CALLBACK messages_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    void clicked(Window window, int id, std::string_view control);
-    void bring_modal_forward();
-    void flush_graveyard();
+    LRESULT handle_message(UINT msg, WPARAM wp, LPARAM lp);
     // Tab and Shift+Tab move the focus along the form's cycle.
     bool take_key(const MSG& msg);
 
     HINSTANCE instance_;
-    HWND messages_ = nullptr;  // message-only: the lifecycle's requests
+    HWND messages_ = nullptr;  // message-only: the shell's requests
     HWND owner_ = nullptr;     // hidden: keeps a modal window off the taskbar
     Fonts fonts_;
     std::map<Window, std::unique_ptr<FormWindow>> windows_;  // of the loaded instances
-    std::vector<std::unique_ptr<FormWindow>> graveyard_;
-    bool drain_posted_ = false;
+    std::vector<std::unique_ptr<FormWindow>> retired_;
+    std::map<UINT_PTR, Request> timers_;  // delayed requests by timer id
+    UINT_PTR next_timer_ = 1;
     std::optional<int> quit_status_;
 };
 

@@ -518,8 +518,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"InputMethodResultFiltered", Road::ime_result, L"１2元.5a", "2.5"},
                       FilterCase{"PasteGoesInAsItIs", Road::paste, L"１２．５元", "１２．５元"},
                       FilterCase{"PasteKeepsItsFirstLine", Road::paste, L"3a\r\n4", "3a"},
-                      FilterCase{"OtherProgramSetsText", Road::set_text_from_thread, L"x1", "x1"},
-                      FilterCase{"OtherProgramReplaces", Road::replace_from_thread, L"元", "元"}),
+                      FilterCase{"OtherProgramSetsTextAsTyped", Road::set_text_from_thread, L"x1\t.5", "1.5"},
+                      FilterCase{"OtherProgramReplacesAsTyped", Road::replace_from_thread, L"元", ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A message another program sends to a read-only box.
