@@ -65,6 +65,7 @@ bool FakeWindowOps::make_window(Window window, int, bool) {
 
 void FakeWindowOps::raise_window(Window window, bool restore) {
     if (restore) minimised[window] = false;
+    if (!window_minimised(window)) active = window;
     raised.push_back(std::string(window_name(window)) + (restore ? " restored" : ""));
 }
 
@@ -73,7 +74,10 @@ bool FakeWindowOps::window_minimised(Window window) const {
     return it != minimised.end() && it->second;
 }
 
+void FakeWindowOps::show_window(Window window, bool) { active = window; }
+
 void FakeWindowOps::retire_window(Window window) {
+    if (active == window) active.reset();
     auto it = windows_.find(window);
     if (it == windows_.end()) return;
     retired_.push_back(std::move(it->second));

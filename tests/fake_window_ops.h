@@ -81,6 +81,8 @@ public:
     int windows_made = 0;
     std::vector<std::string> raised;
     std::map<Window, bool> minimised;
+    // The window last shown or raised, unless minimised since.
+    std::optional<Window> active;
     // The next make_window fails.
     bool fail_next_make = false;
     // The error box's GBK text, once shown; what runs while it is up.
@@ -96,7 +98,7 @@ private:
 
     // The host's primitives: a window is its table of controls.
     bool make_window(Window window, int id, bool modal) override;
-    void show_window(Window, bool) override {}
+    void show_window(Window window, bool modal) override;
     void raise_window(Window window, bool restore) override;
     bool window_minimised(Window window) const override;
     void set_window_blocked(Window, bool) override {}

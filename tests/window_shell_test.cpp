@@ -59,16 +59,5 @@ INSTANTIATE_TEST_SUITE_P(WindowShell, NotLoaded, testing::ValuesIn(k_missing), [
     return std::string(row.param.name);
 });
 
-// While a window is made or the error box is up, clicks run nothing (that a
-// blocked window's clicks run nothing, Register's modal tests show).
-TEST(WindowShell, ClicksRunNothingUnderAHold) {
-    FakeWindowOps ops;
-    ASSERT_TRUE(load_window(Window::main, false));
-    const std::string before = ops.text(main_window::sales_log);
-    ops.hold();
-    ops.click(main_window::start_bill);
-    EXPECT_EQ(ops.text(main_window::sales_log), before) << "ran under a hold";
-}
-
 }  // namespace
 }  // namespace tallaro

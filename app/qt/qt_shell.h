@@ -24,7 +24,7 @@ class QEventLoop;
 
 namespace tallaro {
 
-class QtShell final : public QObject, public WindowShell {
+class QtShell : public QObject, public WindowShell {
 public:
     QtShell();  // installs itself as the window operations
     ~QtShell() override;

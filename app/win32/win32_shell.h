@@ -20,7 +20,7 @@
 
 namespace tallaro {
 
-class Win32Shell final : public WindowShell {
+class Win32Shell : public WindowShell {
 public:
     explicit Win32Shell(HINSTANCE instance);  // installs itself as the window operations
     ~Win32Shell() override;

@@ -34,8 +34,7 @@ private slots:
     void earlier_controls_stack_above_data();
     void earlier_controls_stack_above();
     void visual_style_switch();
-    void tab_cycle_data();
-    void tab_cycle();
+    void arrows_do_not_move_the_focus();
     void number_filter_data();
     void number_filter();
     void read_only_boxes_take_no_typing_but_copy();
@@ -206,51 +205,15 @@ void MainWindowTest::visual_style_switch() {
     QCOMPARE(QApplication::style()->name(), first);
 }
 
-// clang-format off
-void MainWindowTest::tab_cycle_data() {
-    QTest::addColumn<bool>("started");
-    QTest::addColumn<QStringList>("cycle");
-    QTest::newRow("before the bill") << false << QStringList{"按钮1", "编辑框2", "按钮14", "编辑框3"};
-    QTest::newRow("after 开始收银") << true
-                                    << QStringList{"按钮2", "按钮3", "按钮4", "按钮5", "按钮6", "按钮7", "按钮8",
-                                                   "按钮9", "按钮10", "按钮11", "按钮12", "编辑框2", "按钮13",
-                                                   "按钮14", "编辑框3"};
-}
-// clang-format on
-
-// Tab runs in reverse form order among enabled tab stops and wraps; the
-// window opens with the focus on the first of the cycle.
-void MainWindowTest::tab_cycle() {
-    QFETCH(bool, started);
-    QFETCH(QStringList, cycle);
+// The Tab cycle is the shell behaviour table's (tests/shell_table.cpp);
+// the arrow keys move the focus nowhere.
+void MainWindowTest::arrows_do_not_move_the_focus() {
     Harness h;
     QCOMPARE(h.focused(Window::main), QString("按钮1"));
-    if (started) {
-        h.key(Window::main, Qt::Key_Space);  // presses 按钮1, which then loses the focus
-        QVERIFY(!h.control(Window::main, "按钮1")->isEnabled());
-        // ... to the next control of the cycle, 开始结账, which the press
-        // has just enabled.
-        QTRY_COMPARE(h.focused(Window::main), cycle.first());
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+        h.key(Window::main, key);
+        QCOMPARE(h.focused(Window::main), QString("按钮1"));
     }
-    // Forward from wherever the focus is, the cycle comes round in order.
-    const qsizetype at = cycle.indexOf(h.focused(Window::main));
-    QVERIFY2(at >= 0, qPrintable(h.focused(Window::main)));
-    const QStringList expected = cycle.mid(at) + cycle.mid(0, at);
-    QStringList seen;
-    for (qsizetype i = 0; i < cycle.size(); ++i) {
-        seen << h.focused(Window::main);
-        h.key(Window::main, Qt::Key_Tab);
-    }
-    QCOMPARE(seen, expected);
-    QCOMPARE(h.focused(Window::main), expected.first());
-    QStringList back;
-    for (qsizetype i = 0; i < cycle.size(); ++i) {
-        h.key(Window::main, Qt::Key_Backtab, Qt::ShiftModifier);
-        back.prepend(h.focused(Window::main));
-    }
-    QCOMPARE(back, expected);
-    h.key(Window::main, Qt::Key_Right);
-    QCOMPARE(h.focused(Window::main), expected.first());  // arrows do not move the focus
 }
 
 // clang-format off

@@ -387,48 +387,6 @@ TEST_F(Host, PressOnTheBlockedWindowBringsTheCheckoutBack) {
                       });
 }
 
-struct TabCase {
-    const char* name;
-    bool started;
-    bool backwards;
-    std::vector<const char*> cycle;  // from the focus on, back to it
-};
-
-class TabCycle : public Host, public ::testing::WithParamInterface<TabCase> {};
-
-TEST_P(TabCycle, RunsInReverseFormOrderAcrossParents) {
-    const TabCase& c = GetParam();
-    if (c.started) {
-        click(k_main, "按钮1");
-        ASSERT_TRUE(pump_until([&] { return focus_name() == "按钮2"; })) << "the focus goes on from 按钮1";
-    }
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[VK_SHIFT] = c.backwards ? 0x80 : 0;
-    SetKeyboardState(keys);
-    std::vector<std::string> seen{focus_name()};
-    for (std::size_t i = 1; i < c.cycle.size(); ++i) {
-        const std::string before = focus_name();
-        PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
-        pump_until([&] { return focus_name() != before; }, 2s);
-        seen.push_back(focus_name());
-    }
-    keys[VK_SHIFT] = 0;
-    SetKeyboardState(keys);
-    EXPECT_EQ(seen, std::vector<std::string>(c.cycle.begin(), c.cycle.end()));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Win32, TabCycle,
-    ::testing::Values(TabCase{"Fresh", false, false, {"按钮1", "编辑框2", "按钮14", "编辑框3", "按钮1"}},
-                      TabCase{"FreshBackwards", false, true, {"按钮1", "编辑框3", "按钮14", "编辑框2", "按钮1"}},
-                      TabCase{"Started",
-                              true,
-                              false,
-                              {"按钮2", "按钮3", "按钮4", "按钮5", "按钮6", "按钮7", "按钮8", "按钮9", "按钮10",
-                               "按钮11", "按钮12", "编辑框2", "按钮13", "按钮14", "编辑框3", "按钮2"}}),
-    [](const auto& row) { return std::string(row.param.name); });
-
 // How a text reaches the custom price box.
 enum class Road { typed, ime_char, ime_result, paste, set_text_from_thread, replace_from_thread };
 

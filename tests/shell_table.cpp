@@ -1,0 +1,261 @@
+// The shell's behaviour, one table for every host (see tests/shell_table.h):
+// which clicks run, the Tab cycle of both forms, what each road of input
+// puts into each kind of box, the hand-back to the modal window, the
+// queued destruction at the end of a bill and the end of the modal wait,
+// close requests. The texts are the forms' and the register logic's.
+
+#include "tests/shell_table.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tallaro::support {
+namespace {
+
+constexpr Window k_main = Window::main;
+constexpr Window k_checkout = Window::checkout;
+
+class ShellTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        driver = make_shell_driver();
+        ASSERT_TRUE(driver);
+    }
+    void TearDown() override { driver.reset(); }
+
+    std::unique_ptr<ShellDriver> driver;
+};
+
+// --- Which clicks run ---
+
+// While the hold is up (a window being made, the error box, the end of the
+// program) a real click runs nothing; the windows still take it.
+TEST_F(ShellTable, NoClickRunsUnderTheHold) {
+    driver->hold();
+    driver->click(k_main, "按钮1");
+    driver->settle();  // whatever the click queued
+    EXPECT_EQ(driver->text(k_main, "编辑框1"), "请点击下方开始收银，然后进行操作");
+}
+
+TEST_F(ShellTable, ClickRunsItsOperation) {
+    driver->click(k_main, "按钮1");
+    EXPECT_TRUE(
+        driver->wait_until([&] { return driver->text(k_main, "编辑框1").find("初始化完成") != std::string::npos; }));
+    driver->click(k_main, "按钮6");
+    EXPECT_TRUE(driver->wait_until([&] { return driver->text(k_main, "编辑框3") == "2"; }));
+}
+
+// A click on the blocked main window runs nothing while the checkout is open.
+TEST_F(ShellTable, NoClickRunsOnTheBlockedWindow) {
+    driver->click(k_main, "按钮1");
+    EXPECT_TRUE(driver->with_checkout([&] {
+        driver->click(k_main, "按钮6");
+        driver->settle();
+        EXPECT_EQ(driver->text(k_main, "编辑框3"), "");
+        driver->close_request(k_checkout);
+    }));
+    EXPECT_EQ(driver->text(k_main, "编辑框3"), "");
+}
+
+// --- The Tab cycle: reverse form order, disabled controls skipped ---
+
+struct TabCase {
+    const char* name;
+    bool bill_started;
+    bool in_checkout;
+    bool backwards;
+    std::vector<const char*> cycle;  // from the focus the window starts with, back to it
+};
+void PrintTo(const TabCase& c, std::ostream* out) { *out << c.name; }
+
+class TabCycle : public ShellTable, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(TabCycle, WalksTheFormsCycle) {
+    const TabCase& c = GetParam();
+    const Window w = c.in_checkout ? k_checkout : k_main;
+    const auto walk = [&] {
+        ASSERT_TRUE(driver->wait_until([&] { return driver->focus(w) == c.cycle.front(); }))
+            << "starts on " << driver->focus(w);
+        std::vector<std::string> seen{driver->focus(w)};
+        for (std::size_t i = 1; i < c.cycle.size(); ++i) {
+            const std::string before = driver->focus(w);
+            driver->tab(w, c.backwards);
+            driver->wait_until([&] { return driver->focus(w) != before; });
+            seen.push_back(driver->focus(w));
+        }
+        EXPECT_EQ(seen, std::vector<std::string>(c.cycle.begin(), c.cycle.end()));
+    };
+    if (c.bill_started) {
+        driver->click(k_main, "按钮1");
+        driver->wait_until([&] { return driver->focus(k_main) == "按钮2"; });
+    }
+    if (!c.in_checkout) {
+        walk();
+        return;
+    }
+    EXPECT_TRUE(driver->with_checkout([&] {
+        walk();
+        driver->close_request(k_checkout);
+    }));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Host, TabCycle, ::testing::Values(
+    TabCase{"MainBeforeABill", false, false, false, {"按钮1", "编辑框2", "按钮14", "编辑框3", "按钮1"}},
+    TabCase{"MainBeforeABillBackwards", false, false, true, {"按钮1", "编辑框3", "按钮14", "编辑框2", "按钮1"}},
+    TabCase{"MainDuringABill", true, false, false,
+            {"按钮2", "按钮3", "按钮4", "按钮5", "按钮6", "按钮7", "按钮8", "按钮9", "按钮10", "按钮11", "按钮12",
+             "编辑框2", "按钮13", "按钮14", "编辑框3", "按钮2"}},
+    TabCase{"MainDuringABillBackwards", true, false, true,
+            {"按钮2", "编辑框3", "按钮14", "按钮13", "编辑框2", "按钮12", "按钮11", "按钮10", "按钮9", "按钮8",
+             "按钮7", "按钮6", "按钮5", "按钮4", "按钮3", "按钮2"}},
+    TabCase{"Checkout", true, true, false, {"编辑框1", "按钮1", "按钮2", "编辑框1"}},
+    TabCase{"CheckoutBackwards", true, true, true, {"编辑框1", "按钮2", "按钮1", "编辑框1"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
+
+// --- What each road puts into a box ---
+
+struct InputCase {
+    const char* name;
+    bool in_checkout;  // the checkout is open (the main window blocked)
+    Window window;
+    const char* control;
+    InputRoad road;
+    std::u16string_view input;
+    const char* shown;  // UTF-8
+};
+void PrintTo(const InputCase& c, std::ostream* out) { *out << c.name; }
+
+class Input : public ShellTable, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(Input, GoesInAsTheRuleSays) {
+    const InputCase& c = GetParam();
+    if (const std::optional<std::string> why = driver->no_road(c.road)) GTEST_SKIP() << *why;
+    const auto put = [&] {
+        driver->focus_on(c.window, c.control);
+        driver->insert(c.window, c.control, c.road, c.input);
+        driver->wait_until([&] { return driver->text(c.window, c.control) == c.shown; });
+        EXPECT_EQ(driver->text(c.window, c.control), c.shown);
+    };
+    if (!c.in_checkout) {
+        put();
+        return;
+    }
+    driver->click(k_main, "按钮1");
+    EXPECT_TRUE(driver->with_checkout([&] {
+        put();
+        driver->close_request(k_checkout);
+    }));
+}
+
+constexpr auto typed = InputRoad::typed;
+constexpr auto composed = InputRoad::composed;
+constexpr auto pasted = InputRoad::pasted;
+constexpr auto dropped = InputRoad::dropped;
+constexpr auto outside = InputRoad::set_from_outside;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Host, Input, ::testing::Values(
+    // A number box: typed and composed text through the filter, a paste or a
+    // drop as it is, a tool's or another program's text as typed.
+    InputCase{"NumberTypedFiltered", false, k_main, "编辑框2", typed, u"a1１.5-x", "1.5-"},
+    InputCase{"NumberComposedFiltered", false, k_main, "编辑框2", composed, u"１2元.5a", "2.5"},
+    InputCase{"NumberPasteAsItIs", false, k_main, "编辑框2", pasted, u"１２．５元", "１２．５元"},
+    InputCase{"NumberDropAsItIs", false, k_main, "编辑框2", dropped, u"3元", "3元"},
+    InputCase{"NumberFromOutsideAsTyped", false, k_main, "编辑框2", outside, u"x1.5元", "1.5"},
+    InputCase{"CheckoutNumberTypedFiltered", true, k_checkout, "编辑框1", typed, u"2a0", "20"},
+    // A read-only box keeps its text, whatever the road.
+    InputCase{"ReadOnlyTyped", false, k_main, "编辑框3", typed, u"5", ""},
+    InputCase{"ReadOnlyComposed", false, k_main, "编辑框3", composed, u"5", ""},
+    InputCase{"ReadOnlyPasted", false, k_main, "编辑框3", pasted, u"5", ""},
+    InputCase{"ReadOnlyDropped", false, k_main, "编辑框3", dropped, u"5", ""},
+    InputCase{"ReadOnlyFromOutside", false, k_main, "编辑框3", outside, u"5", ""},
+    // A blocked window takes nothing.
+    InputCase{"BlockedTyped", true, k_main, "编辑框2", typed, u"7", ""},
+    InputCase{"BlockedPasted", true, k_main, "编辑框2", pasted, u"7", ""},
+    InputCase{"BlockedFromOutside", true, k_main, "编辑框2", outside, u"7", ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
+
+// --- The modal window and the blocked one ---
+
+// The blocked window, activated (from the taskbar, say), hands the
+// activation back to the checkout after a short delay.
+TEST_F(ShellTable, ActivatedBlockedWindowHandsBack) {
+    driver->click(k_main, "按钮1");
+    EXPECT_TRUE(driver->with_checkout([&] {
+        const int run = driver->shell().hand_backs_run();
+        driver->activate(k_main);
+        EXPECT_TRUE(driver->wait_until([&] {
+            return driver->shell().hand_backs_run() > run && !driver->shell().hand_back_pending();
+        })) << "no hand-back";
+        EXPECT_TRUE(driver->wait_until([&] { return driver->active(k_checkout); })) << "the checkout is not active";
+        driver->close_request(k_checkout);
+    }));
+}
+
+// A checkout the cashier minimised stays so when the main window is
+// activated; a press on the main window brings it back.
+TEST_F(ShellTable, MinimisedCheckoutStaysUntilAPress) {
+    driver->click(k_main, "按钮1");
+    EXPECT_TRUE(driver->with_checkout([&] {
+        driver->minimise(k_checkout);
+        ASSERT_TRUE(driver->wait_until([&] { return driver->minimised(k_checkout); }));
+        const int run = driver->shell().hand_backs_run();
+        driver->activate(k_main);
+        EXPECT_TRUE(driver->wait_until([&] {
+            return driver->shell().hand_backs_run() > run && !driver->shell().hand_back_pending();
+        })) << "no hand-back";
+        EXPECT_TRUE(driver->minimised(k_checkout)) << "the hand-back undid the cashier's minimise";
+        driver->press(k_main);
+        EXPECT_TRUE(driver->wait_until([&] { return !driver->minimised(k_checkout) && driver->active(k_checkout); }))
+            << "the press did not bring the checkout back";
+        driver->close_request(k_checkout);
+    }));
+}
+
+// 结束该账单: the old main window's destruction is queued, a fresh one is
+// made at once, the checkout's queued destruction ends the modal wait, and
+// the click that opened the checkout returns.
+TEST_F(ShellTable, EndOfABillEndsTheWaitWithAFreshMainWindow) {
+    driver->click(k_main, "按钮1");
+    driver->click(k_main, "按钮6");
+    EXPECT_TRUE(driver->with_checkout([&] {
+        driver->click(k_checkout, "按钮2");
+        EXPECT_TRUE(driver->wait_until([&] { return !driver->shell().loaded(k_checkout); }));
+    }));
+    EXPECT_FALSE(driver->shell().loaded(k_checkout));
+    ASSERT_TRUE(driver->shell().loaded(k_main));
+    EXPECT_EQ(driver->text(k_main, "编辑框1"), "请点击下方开始收银，然后进行操作");
+    EXPECT_EQ(driver->text(k_main, "编辑框3"), "");
+    EXPECT_EQ(driver->shell().hold_count(), 0);
+    driver->click(k_main, "按钮1");
+    driver->click(k_main, "按钮6");
+    EXPECT_TRUE(driver->wait_until([&] { return driver->text(k_main, "编辑框3") == "2"; }))
+        << "the fresh main window takes the next bill";
+}
+
+// A close request to the blocked main window changes nothing; one to the
+// checkout ends its wait with the bill untouched.
+TEST_F(ShellTable, CloseRequests) {
+    driver->click(k_main, "按钮1");
+    driver->click(k_main, "按钮6");
+    EXPECT_TRUE(driver->with_checkout([&] {
+        driver->close_request(k_main);
+        driver->settle();
+        EXPECT_TRUE(driver->shell().loaded(k_main)) << "the blocked window went";
+        EXPECT_TRUE(driver->shell().loaded(k_checkout));
+        driver->close_request(k_checkout);
+    }));
+    EXPECT_FALSE(driver->shell().loaded(k_checkout));
+    EXPECT_EQ(driver->text(k_main, "编辑框3"), "2");
+    driver->click(k_main, "按钮6");
+    EXPECT_TRUE(driver->wait_until([&] { return driver->text(k_main, "编辑框3") == "4"; })) << "input back";
+}
+
+}  // namespace
+}  // namespace tallaro::support

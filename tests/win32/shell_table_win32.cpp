@@ -1,0 +1,215 @@
+// The shell behaviour table (tests/shell_table.cpp) on the Win32 host: its
+// real windows under Wine, driven by the messages Windows brings (button
+// clicks, WM_CHAR, an input method's composition, WM_PASTE, a key's
+// WM_KEYDOWN through the host's message pump, another program's
+// EM_REPLACESEL from another thread, the activation and a press on the
+// blocked window).
+
+#include <gtest/gtest.h>
+#include <windows.h>
+// after windows.h, which it needs
+#include <imm.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/fp_env.h"
+#include "app/gbk.h"
+#include "app/win32/wide_text.h"
+#include "app/win32/win32_shell.h"
+#include "core/register_state.h"
+#include "tests/fixed_clock.h"
+#include "tests/shell_table.h"
+
+namespace tallaro::support {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The program's shell, with its hold reachable by the table.
+class TableShell final : public Win32Shell {
+public:
+    TableShell() : Win32Shell(GetModuleHandleW(nullptr)) {}
+    void raise_hold() { ++hold_; }
+};
+
+class Win32Driver final : public ShellDriver {
+public:
+    Win32Driver() {
+        set_floating_point_environment();
+        register_state = {};
+        shell_ = std::make_unique<TableShell>();
+        EXPECT_TRUE(shell_->start());
+        EXPECT_TRUE(wait_until([] { return GetFocus() != nullptr; })) << "no focus";
+    }
+    ~Win32Driver() override {
+        shell_.reset();
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+
+    WindowShell& shell() override { return *shell_; }
+
+    void click(Window w, std::string_view control) override {
+        SendMessageW(shell_->control(w, control), BM_CLICK, 0, 0);
+    }
+    void tab(Window w, bool backwards) override {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = backwards ? 0x80 : 0;
+        SetKeyboardState(keys);
+        HWND focus = GetFocus();
+        PostMessageW(focus ? focus : handle(w), WM_KEYDOWN, VK_TAB, 1);
+        settle();
+        keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+    }
+    std::string focus(Window w) override {
+        HWND f = GetFocus();
+        FormWindow* form = FormWindow::of(f);
+        if (!form || form != shell_->window(w)) return "";
+        const ui::Control* row = form->row_of(f);
+        return row ? std::string(row->name) : "";
+    }
+    void focus_on(Window w, std::string_view control) override { SetFocus(shell_->control(w, control)); }
+    void insert(Window w, std::string_view control, InputRoad road, std::u16string_view text) override {
+        HWND box = shell_->control(w, control);
+        const std::wstring wide(reinterpret_cast<const wchar_t*>(text.data()), text.size());
+        switch (road) {
+        case InputRoad::typed:
+            for (wchar_t c : wide) SendMessageW(box, WM_CHAR, c, 1);
+            break;
+        case InputRoad::composed: {
+            // An input method composes the text, then completes it.
+            HIMC context = ImmGetContext(box);
+            if (!context) break;
+            ImmSetOpenStatus(context, TRUE);
+            const auto bytes = static_cast<DWORD>(wide.size() * sizeof(wchar_t));
+            ImmSetCompositionStringW(context, SCS_SETSTR, const_cast<wchar_t*>(wide.c_str()), bytes, nullptr, 0);
+            ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+            ImmReleaseContext(box, context);
+            break;
+        }
+        case InputRoad::pasted:
+            if (OpenClipboard(nullptr)) {
+                EmptyClipboard();
+                HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+                memcpy(GlobalLock(mem), wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+                GlobalUnlock(mem);
+                SetClipboardData(CF_UNICODETEXT, mem);
+                CloseClipboard();
+            }
+            SendMessageW(box, WM_PASTE, 0, 0);
+            break;
+        case InputRoad::dropped:
+            break;
+        case InputRoad::set_from_outside: {
+            // From another thread, as another program would send it.
+            bool sent = false;
+            std::thread other([&] {
+                SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+                sent = true;
+            });
+            wait_until([&] { return sent; });
+            other.join();
+            break;
+        }
+        }
+        settle();
+    }
+    std::optional<std::string> no_road(InputRoad road) const override {
+        if (road == InputRoad::dropped)
+            return "the standard edit control takes no drops: text dragged onto it is refused on Windows";
+        return std::nullopt;
+    }
+    std::string text(Window w, std::string_view control) override {
+        HWND c = shell_->control(w, control);
+        std::wstring shown(static_cast<std::size_t>(GetWindowTextLengthW(c)) + 1, L'\0');
+        shown.resize(static_cast<std::size_t>(GetWindowTextW(c, shown.data(), static_cast<int>(shown.size()))));
+        return utf8_from_gbk(gbk_from_wide(shown));
+    }
+
+    void activate(Window w) override {
+        // The activation a window manager or the taskbar brings; the system
+        // itself activates no disabled window.
+        SendMessageW(handle(w), WM_ACTIVATE, WA_ACTIVE, 0);
+    }
+    void minimise(Window w) override { ShowWindow(handle(w), SW_MINIMIZE); }
+    bool minimised(Window w) override { return IsIconic(handle(w)) != 0; }
+    bool active(Window w) override { return GetActiveWindow() == handle(w) && !IsIconic(handle(w)); }
+    void close_request(Window w) override { PostMessageW(handle(w), WM_CLOSE, 0, 0); }
+    void press(Window w) override {
+        // Windows tells a disabled window of a press by WM_SETCURSOR.
+        SendMessageW(handle(w), WM_SETCURSOR, reinterpret_cast<WPARAM>(handle(w)),
+                     MAKELPARAM(HTERROR, WM_LBUTTONDOWN));
+    }
+
+    void settle() override {
+        // A marker behind everything queued now.
+        bool seen = false;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR, DWORD) {
+            if (current_marker) *current_marker = true;
+        });
+        current_marker = &seen;
+        pump([&] { return seen; }, 20s);
+        KillTimer(nullptr, timer);
+        current_marker = nullptr;
+    }
+    bool wait_until(const std::function<bool()>& done) override { return pump(done, 20s); }
+    bool with_checkout(const std::function<void()>& inside) override {
+        ran_ = false;
+        inside_ = &inside;
+        current = this;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+            Win32Driver* self = current;
+            if (!self || self->ran_ || !self->shell_->loaded(Window::checkout)) return;
+            self->ran_ = true;
+            (*self->inside_)();
+        });
+        PostMessageW(shell_->control(Window::main, "按钮2"), BM_CLICK, 0, 0);
+        // Back at this level the click is over: its modal wait has ended.
+        const bool over = pump([&] { return ran_ && !shell_->loaded(Window::checkout); }, 60s);
+        KillTimer(nullptr, timer);
+        current = nullptr;
+        if (!over && shell_->loaded(Window::checkout)) {
+            PostMessageW(handle(Window::checkout), WM_CLOSE, 0, 0);
+            pump([&] { return !shell_->loaded(Window::checkout); }, 20s);
+        }
+        return over;
+    }
+    void hold() override { shell_->raise_hold(); }
+
+private:
+    HWND handle(Window w) const {
+        FormWindow* f = shell_->window(w);
+        return f ? f->handle() : nullptr;
+    }
+    // Delivers messages as the program's loop does until `done` holds.
+    bool pump(const std::function<bool()>& done, std::chrono::milliseconds patience) {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        for (;;) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) continue;
+                shell_->deliver(msg);
+            }
+            if (done()) return true;
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+    }
+
+    FixedClock clock_{LocalTime{2024, 3, 5, 8, 7, 9}};
+    std::unique_ptr<TableShell> shell_;
+    bool ran_ = false;
+    const std::function<void()>* inside_ = nullptr;
+    static inline Win32Driver* current = nullptr;
+    static inline bool* current_marker = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<ShellDriver> make_shell_driver() { return std::make_unique<Win32Driver>(); }
+
+}  // namespace tallaro::support
