@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <algorithm>
 #include <limits>
 
@@ -64,41 +65,60 @@ QFont font_for(const ui::Font& f) {
 
 QColor rgb(std::uint32_t value) { return QColor::fromRgb(static_cast<QRgb>(value) | 0xFF000000u); }
 
-// Black text on white in every state of an edit box, read-only included.
-void set_edit_colours(QWidget* w) {
-    QPalette p = w->palette();
+// Black text on white in every state of an edit box, read-only included;
+// the selection shown in the box's own colours, that is not at all.
+QPalette unfocused_edit_palette() {
+    QPalette p = QApplication::palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         p.setColor(group, QPalette::Base, Qt::white);
         p.setColor(group, QPalette::Text, Qt::black);
     }
-    w->setPalette(p);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Highlight, Qt::white);
+        p.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+    // Nothing in it is to be resolved against a parent's: a widget then
+    // takes the palette as it is, shared, instead of a resolved copy of it.
+    p.setResolveMask(0);
+    return p;
+}
+
+// The edit boxes' colours are their class's palette, set once for the
+// application: every window's boxes then share one palette, and the style's
+// images drawn with it (the sales log's scroll bar) are cached once for all
+// windows rather than once for each main window, which would never be
+// reused. A palette set on each box would be a fresh one for each window.
+void use_edit_palette(QWidget* w) {
+    static QSet<QByteArray> done;
+    const QByteArray cls = w->metaObject()->className();
+    if (done.contains(cls)) return;
+    done.insert(cls);
+    QApplication::setPalette(unfocused_edit_palette(), cls.constData());
 }
 
 // An edit box shows its selection only while it has the focus: without it
-// the selection is drawn in the box's own colours. Qt would keep showing it.
+// the selection is drawn in the box's own colours (its class's palette).
+// Qt would keep showing it.
 class SelectionWhileFocused final : public QObject {
 public:
-    explicit SelectionWhileFocused(QWidget* box) : QObject(box), shown_(box->palette()) { hide_selection(box); }
+    explicit SelectionWhileFocused(QObject* box) : QObject(box) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         auto* box = static_cast<QWidget*>(watched);
-        if (e->type() == QEvent::FocusIn) box->setPalette(shown_);
-        if (e->type() == QEvent::FocusOut) hide_selection(box);
+        if (e->type() == QEvent::FocusIn) {
+            QPalette shown = box->palette();
+            for (auto group : {QPalette::Active, QPalette::Inactive}) {
+                shown.setColor(group, QPalette::Highlight,
+                               QApplication::palette().color(group, QPalette::Highlight));
+                shown.setColor(group, QPalette::HighlightedText,
+                               QApplication::palette().color(group, QPalette::HighlightedText));
+            }
+            box->setPalette(shown);
+        }
+        if (e->type() == QEvent::FocusOut) box->setPalette(QPalette());  // the class's again
         return false;
     }
-
-private:
-    void hide_selection(QWidget* box) const {
-        QPalette p = shown_;
-        for (auto group : {QPalette::Active, QPalette::Inactive}) {
-            p.setColor(group, QPalette::Highlight, p.color(group, QPalette::Base));
-            p.setColor(group, QPalette::HighlightedText, p.color(group, QPalette::Text));
-        }
-        box->setPalette(p);
-    }
-
-    QPalette shown_;
 };
 
 // A group box as a classic dialog draws it: an etched frame whose top edge
@@ -211,7 +231,7 @@ QWidget* FormControls::make_control(const ui::Control& c, QWidget* parent) {
             connect(e, &QLineEdit::textEdited, e, [e](const QString& text) { keep_first_line(e, text); });
             w = e;
         }
-        set_edit_colours(w);
+        use_edit_palette(w);
         w->installEventFilter(new SelectionWhileFocused(w));
         if (c.input == ui::Input::read_only) held_[std::string(c.name)];
         break;

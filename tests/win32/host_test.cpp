@@ -224,16 +224,15 @@ TEST_F(Host, MainWindowIsBuiltFromItsForm) {
 // a monitor of another scale): the system sends WM_DPICHANGED with a frame
 // for the new scale, and the form is laid out anew at it, fonts included.
 TEST_F(Host, NewMonitorScaleLaysTheFormOutAnew) {
+    // The system keeps a frame within the screen: at the largest scale the
+    // window must fit it (tools/check's screen is large enough).
+    if (scaled(ui::main_form().width, 192) > GetSystemMetrics(SM_CXSCREEN) ||
+        scaled(ui::main_form().height, 192) > GetSystemMetrics(SM_CYSCREEN))
+        GTEST_SKIP() << "the window at 192 dpi would not fit this screen";
     HWND main = handle(k_main);
     const int start = dpi_of(main);
     for (const int dpi : {144, 120, 192, start}) {
         SCOPED_TRACE(dpi);
-        if (scaled(ui::main_form().client_width(), dpi) > GetSystemMetrics(SM_CXSCREEN) ||
-            scaled(ui::main_form().client_height(), dpi) > GetSystemMetrics(SM_CYSCREEN)) {
-            // The system keeps a frame within the screen; tools/check's screen is large enough.
-            std::printf("skipped %d dpi: the window would not fit this screen\n", dpi);
-            continue;
-        }
         RECT proposed;
         GetWindowRect(main, &proposed);
         OffsetRect(&proposed, 8, 6);
