@@ -1,8 +1,8 @@
 #pragma once
 // The window operations: the only way the register logic reaches windows and
-// controls. A backend is installed once at start-up (the Qt shell in the
-// program, a table-backed fake in tests); the free functions below forward to
-// it. This header is plain C++ so that the register logic builds without any
+// controls. A backend is installed once at start-up (the host's shell in the
+// program: Qt on Linux, Win32 on Windows; a table-backed fake in tests); the
+// free functions below forward to it. This header is plain C++ so that the register logic builds without any
 // toolkit.
 //
 // Texts are GBK byte strings; an absent text is the empty string. Control

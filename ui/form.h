@@ -1,8 +1,9 @@
 #pragma once
 // The two windows as data: each window's own properties and the ordered
 // table of its controls (form order), plus which operation each event runs.
-// The shell builds widgets from these tables and the test fake builds control
-// tables from them; nothing about a control is decided anywhere else.
+// Every host (Qt, Win32) builds its windows from these tables, walked as
+// app/form_walk.h says, and the test fake builds control tables from them;
+// nothing about a control is decided anywhere else.
 //
 // Texts here are UTF-8; they become GBK where the register logic sees them.
 // Places and sizes are pixels, relative to the parent's client area (a group

@@ -1,7 +1,8 @@
 #pragma once
 // A window of the program on the Win32 API, built from its form: the native
-// frame around a client area of the form's size (scaled to the monitor's
-// DPI, and laid out anew when that changes), centred on the screen, with a
+// frame (measured at the system's DPI) around a client area of the form's
+// size scaled to the window's DPI (and laid out anew when the monitor's
+// scale changes), centred on the screen, with a
 // caption that carries no system menu and no buttons; it cannot be moved,
 // resized or maximised, but can be minimised (from the taskbar). Every
 // control of the form made, placed, stacked and cycled through with Tab as
@@ -96,8 +97,9 @@ private:
     // Makes every control of the form (the constructor's second half).
     void build();
     HWND make_control(const ui::Control& row, HWND parent, int id);
-    // The frame's outer width and height around the form's client area at the
-    // window's DPI.
+    // The outer width and height: the form's client area at the window's
+    // DPI inside the system's frame (AdjustWindowRectEx, which measures the
+    // frame at the system's DPI, not the window's).
     std::pair<int, int> frame_size() const;
     // The control's place and size at the window's DPI, in its parent.
     RECT bounds(const ui::Control& row, HFONT font) const;
