@@ -1,6 +1,7 @@
 #include "tests/qt/harness.h"
 
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTimer>
 #include <QWindow>
 
@@ -51,6 +52,19 @@ void add_control_rows() {
             QTest::newRow(name.constData()) << static_cast<int>(w) << i;
         }
     }
+}
+
+void send_drop(QWidget* target, const QString& text) {
+    QWindow* window = target->window()->windowHandle();
+    const QPointF at = target->mapTo(target->window(), target->rect().center());
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    if (move.isAccepted()) QCoreApplication::sendEvent(window, &drop);
 }
 
 void compare_place(const QWidget* w, const ui::Control& c) {

@@ -28,6 +28,10 @@ void add_control_rows();
 // have been made taller, to hold one line of its font.
 void compare_place(const QWidget* w, const ui::Control& row);
 
+// A drag from another program that enters the control, moves over it and,
+// when the control accepts it, drops `text` there.
+void send_drop(QWidget* target, const QString& text);
+
 inline QString utf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 class Harness {

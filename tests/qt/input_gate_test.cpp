@@ -31,19 +31,6 @@ QString shown_text(QWidget* w) {
     return {};
 }
 
-void send_drop(QWidget* target, const QString& text) {
-    QWindow* window = target->window()->windowHandle();
-    const QPointF at = target->mapTo(target->window(), target->rect().center());
-    QMimeData data;
-    data.setText(text);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &enter);
-    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &move);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    if (move.isAccepted()) QCoreApplication::sendEvent(window, &drop);
-}
-
 }  // namespace
 
 class InputGateTest : public QObject {

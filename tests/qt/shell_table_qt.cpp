@@ -10,7 +10,6 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +21,7 @@
 #include "app/qt/qt_shell.h"
 #include "core/register_state.h"
 #include "tests/fixed_clock.h"
+#include "tests/qt/harness.h"
 #include "tests/shell_table.h"
 
 namespace tallaro::support {
@@ -89,18 +89,9 @@ public:
             QGuiApplication::clipboard()->setText(qs(text));
             QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
             break;
-        case InputRoad::dropped: {
-            const QPointF at = target->mapTo(target->window(), target->rect().center());
-            QMimeData data;
-            data.setText(qs(text));
-            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(window, &enter);
-            QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(window, &move);
-            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            if (move.isAccepted()) QCoreApplication::sendEvent(window, &drop);
+        case InputRoad::dropped:
+            send_drop(target, qs(text));
             break;
-        }
         case InputRoad::set_from_outside: {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(target);
             if (iface && iface->editableTextInterface())

@@ -25,6 +25,7 @@
 #include "app/win32/win32_shell.h"
 #include "core/register_state.h"
 #include "tests/fixed_clock.h"
+#include "tests/win32/clipboard.h"
 
 namespace tallaro {
 namespace {
@@ -398,15 +399,6 @@ struct FilterCase {
 
 class Outside : public Host {
 protected:
-    static void put_on_clipboard(const std::wstring& text) {
-        ASSERT_TRUE(OpenClipboard(nullptr));
-        EmptyClipboard();
-        HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-        memcpy(GlobalLock(mem), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-        GlobalUnlock(mem);
-        SetClipboardData(CF_UNICODETEXT, mem);
-        CloseClipboard();
-    }
     // Sends from another thread, as another program would, while this one
     // takes its messages.
     void send_from_thread(HWND to, UINT msg, WPARAM wp, const wchar_t* text) {
@@ -446,7 +438,7 @@ TEST_P(NumberBox, KeepsWhatItsRoadLetsThrough) {
         break;
     }
     case Road::paste:
-        put_on_clipboard(c.input);
+        ASSERT_TRUE(support::put_on_clipboard(c.input));
         SendMessageW(box, WM_PASTE, 0, 0);
         break;
     case Road::set_text_from_thread:
@@ -493,7 +485,7 @@ TEST_P(ReadOnlyBox, RefusesEveryChangeFromOutside) {
     const ReadOnlyCase& c = GetParam();
     click(k_main, "按钮1");
     click(k_main, "按钮6");
-    put_on_clipboard(L"粘贴");
+    ASSERT_TRUE(support::put_on_clipboard(L"粘贴"));
     for (const char* name : {"编辑框1", "编辑框3"}) {
         SCOPED_TRACE(name);
         HWND box = control(k_main, name);

@@ -20,6 +20,7 @@
 #include "core/register_state.h"
 #include "tests/fixed_clock.h"
 #include "tests/shell_table.h"
+#include "tests/win32/clipboard.h"
 
 namespace tallaro::support {
 namespace {
@@ -92,14 +93,7 @@ public:
             break;
         }
         case InputRoad::pasted:
-            if (OpenClipboard(nullptr)) {
-                EmptyClipboard();
-                HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
-                memcpy(GlobalLock(mem), wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
-                GlobalUnlock(mem);
-                SetClipboardData(CF_UNICODETEXT, mem);
-                CloseClipboard();
-            }
+            put_on_clipboard(wide);
             SendMessageW(box, WM_PASTE, 0, 0);
             break;
         case InputRoad::dropped:
