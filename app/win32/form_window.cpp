@@ -74,9 +74,12 @@ FormWindow::FormWindow(const ui::Form& form, HINSTANCE instance, HWND owner, Fon
     const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     const std::wstring title = wide_from_utf8(form.title);
-    hwnd_ = CreateWindowExW(0, FormWindow::k_class_name, title.c_str(), k_frame_style, left, top, width, height,
-                            owner, nullptr, instance, this);
-    if (!hwnd_) throw std::runtime_error("CreateWindowExW");
+    // The window procedure learns the handle first (WM_NCCREATE); a window
+    // the system then refuses leaves it pointing at nothing.
+    HWND made = CreateWindowExW(0, FormWindow::k_class_name, title.c_str(), k_frame_style, left, top, width, height,
+                                owner, nullptr, instance, this);
+    hwnd_ = made;
+    if (!made) throw std::runtime_error("CreateWindowExW");
     // From here the window points at this object: one that cannot be
     // finished takes its window down before the exception leaves.
     try {
