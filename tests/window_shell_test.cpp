@@ -59,5 +59,32 @@ INSTANTIATE_TEST_SUITE_P(WindowShell, NotLoaded, testing::ValuesIn(k_missing), [
     return std::string(row.param.name);
 });
 
+// While the error box is up a click runs nothing and a close request loses
+// no window; a second fatal error meanwhile (the box cannot be shown) ends
+// the process at once with -1, and the box keeps the first message.
+TEST(WindowShell, FatalErrorHoldsEverythingAndEndsOnce) {
+    FakeWindowOps ops;
+    ASSERT_TRUE(ops.start());
+    const std::string before = ops.text(main_window::sales_log);
+    int boxes = 0;
+    ops.while_error_box = [&] {
+        ++boxes;
+        ops.click(main_window::start_bill);
+        EXPECT_EQ(ops.text(main_window::sales_log), before) << "a click ran under the box";
+        ops.close(Window::main);
+        ops.run_posted();
+        EXPECT_TRUE(ops.loaded(Window::main)) << "a close request went through under the box";
+        read_text(Window::checkout, "编辑框1");  // a second fatal error
+    };
+    try {
+        destroy_window(Window::checkout);
+        FAIL() << "no fatal error";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.status, -1);
+    }
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(ops.box_message(), k_control_not_loaded);
+}
+
 }  // namespace
 }  // namespace tallaro
