@@ -138,14 +138,12 @@ public:
     void write(std::string_view gbk) {
         if (auto* log = qobject_cast<SalesLog*>(box_)) {
             log->write(held_, gbk);
-        } else if (!held_.empty() && gbk.starts_with(held_)) {
+        } else if (const auto tail = held_.write(gbk)) {
             QTextCursor end(box_->document());
             end.movePosition(QTextCursor::End);
-            end.insertText(qstring_from_gbk(gbk.substr(held_.size())));
-            held_.append(gbk.substr(held_.size()));
+            end.insertText(qstring_from_gbk(*tail));
         } else {
             box_->setPlainText(qstring_from_gbk(gbk));
-            held_.assign(gbk);
         }
         if (rule_ != sales_log_marks) {
             box_->setTextCursor(QTextCursor(box_->document()));
@@ -158,7 +156,7 @@ private:
     Rule rule_;
     QWidget window_;
     QPlainTextEdit* box_ = nullptr;
-    std::string held_;
+    HeldText held_;
 };
 
 // An entry whose custom price is range(0) KiB of digits pasted, on a log of

@@ -203,7 +203,6 @@ QWidget* FormControls::make_control(const ui::Control& c, QWidget* parent) {
         b->setDefault(false);
         const std::string name(c.name);
         connect(b, &QPushButton::clicked, this, [this, name] { emit clicked(name); });
-        held_[std::string(c.name)];
         w = b;
         break;
     }
@@ -233,7 +232,6 @@ QWidget* FormControls::make_control(const ui::Control& c, QWidget* parent) {
         }
         use_edit_palette(w);
         w->installEventFilter(new SelectionWhileFocused(w));
-        if (c.input == ui::Input::read_only) held_[std::string(c.name)];
         break;
     case ui::Kind::label: {
         auto* l = new QLabel(parent);
@@ -247,15 +245,14 @@ QWidget* FormControls::make_control(const ui::Control& c, QWidget* parent) {
         if (c.background) p.setColor(QPalette::Window, rgb(*c.background));
         p.setColor(QPalette::WindowText, rgb(c.text_color));
         l->setPalette(p);
-        held_[std::string(c.name)];
         w = l;
         break;
     }
     case ui::Kind::group_box:
         w = new FormGroupBox(parent);
-        held_[std::string(c.name)];
         break;
     }
+    if (holds_text(c)) held_[std::string(c.name)];
     w->setObjectName(qs(c.name));
     w->setFont(font_for(c.font));
     w->setEnabled(c.enabled);
@@ -286,7 +283,7 @@ bool FormControls::has_control(std::string_view name) const { return widgets_.fi
 
 const std::string* FormControls::held_text(std::string_view name) const {
     auto it = held_.find(name);
-    return it == held_.end() ? nullptr : &it->second.gbk;
+    return it == held_.end() ? nullptr : &it->second.gbk();
 }
 
 std::string FormControls::read_text(std::string_view name) const {
@@ -300,12 +297,10 @@ void FormControls::write_text(std::string_view name, std::string_view gbk) {
     QWidget* w = control(name);
     auto held = held_.find(name);
     if (auto* log = qobject_cast<SalesLog*>(w); log && held != held_.end()) {
-        log->write(held->second.gbk, gbk);
+        log->write(held->second, gbk);
         return;
     }
-    if (held != held_.end()) {
-        held->second.gbk.assign(gbk);
-    }
+    if (held != held_.end()) held->second.write(gbk);
     const QString text = qstring_from_gbk(gbk);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setText(text);

@@ -5,14 +5,14 @@
 // (app/form_walk.h), with the row's font, colours and state; the painting of
 // the labels and group boxes, and the reading and writing of control texts. Every widget's
 // objectName is its control name. The texts of controls the user cannot
-// type into are held as GBK bytes, so reading them back costs a copy and no
-// conversion.
+// type into are held as GBK bytes beside them (app/held_text.h).
 
 #include <QWidget>
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "app/held_text.h"
 #include "ui/form.h"
 
 namespace tallaro {
@@ -50,16 +50,12 @@ signals:
     void clicked(const std::string& control);
 
 private:
-    struct Held {
-        std::string gbk;
-    };
-
     QWidget* make_control(const ui::Control& c, QWidget* parent);
     bool available(const ui::Control& row) const;
 
     const ui::Form& form_;
     std::map<std::string, QWidget*, std::less<>> widgets_;
-    std::map<std::string, Held, std::less<>> held_;  // controls the user cannot type into
+    std::map<std::string, HeldText, std::less<>> held_;  // controls the user cannot type into
 };
 
 }  // namespace tallaro

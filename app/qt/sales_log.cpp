@@ -17,14 +17,6 @@ namespace tallaro {
 
 namespace {
 
-// Whether GBK bytes end on a whole character and not on a lone CR, scanning
-// from a place known to start a character.
-bool ends_clean(std::string_view gbk) {
-    std::size_t i = 0;
-    while (i < gbk.size()) i += static_cast<unsigned char>(gbk[i]) >= 0x80 ? 2 : 1;
-    return i == gbk.size() && (gbk.empty() || gbk.back() != '\r');
-}
-
 // The characters at which the document starts a new paragraph.
 bool starts_paragraph(QChar c) { return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator; }
 
@@ -219,15 +211,12 @@ void SalesLog::remark() {
     verticalScrollBar()->setValue(scrolled);
 }
 
-void SalesLog::write(std::string& held, std::string_view gbk) {
+void SalesLog::write(HeldText& held, std::string_view gbk) {
     if (marked_width_ != line_width()) remark();
-    const bool extends =
-        clean_end_ && !held.empty() && gbk.size() >= held.size() && gbk.compare(0, held.size(), held) == 0;
-    if (extends) {
+    if (const std::optional<std::string_view> tail = held.write(gbk)) {
         // The log grows by one line per entry: only the new part is converted
         // and added to the document.
-        const std::string_view tail = gbk.substr(held.size());
-        QString added = qstring_from_gbk(tail);
+        QString added = qstring_from_gbk(*tail);
         QTextCursor end(document());
         end.movePosition(QTextCursor::End);
         if (!added.isEmpty() && !starts_paragraph(added.front())) {
@@ -237,12 +226,8 @@ void SalesLog::write(std::string& held, std::string_view gbk) {
             added.prepend(without_marks(end.block().text()));
         }
         end.insertText(with_marks(added, marked_width_));
-        clean_end_ = ends_clean(tail);
-        held.append(tail);
     } else {
         set_shown(qstring_from_gbk(gbk));
-        held.assign(gbk);
-        clean_end_ = ends_clean(gbk);
     }
     // The caret goes to the start and the box shows its first line.
     setTextCursor(QTextCursor(document()));

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/held_text.h"
+
 namespace tallaro {
 
 class SalesLog final : public QPlainTextEdit {
@@ -28,10 +30,10 @@ public:
     explicit SalesLog(QWidget* parent = nullptr);
 
     // Shows the GBK text `gbk`. `held` is the caller's copy of the bytes last
-    // shown (empty at first), and becomes `gbk`: when `gbk` extends it, only
-    // the new part is converted and added to the document. The caret goes to
-    // the start and the box shows its first line.
-    void write(std::string& held, std::string_view gbk);
+    // shown, and becomes `gbk`: when `gbk` extends it, only the new part is
+    // converted and added to the document. The caret goes to the start and
+    // the box shows its first line.
+    void write(HeldText& held, std::string_view gbk);
 
     // What the box shows, line breaks as "\n", without break marks.
     QString shown_text() const;
@@ -61,7 +63,6 @@ private:
     void index_marks() const;
 
     qreal marked_width_ = -1;  // the line width the marks were placed for
-    bool clean_end_ = true;    // the held bytes end on a whole character, not on CR
 
     // Kept until the document changes.
     mutable bool indexed_ = false;

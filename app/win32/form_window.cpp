@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -171,16 +172,14 @@ HWND FormWindow::make_control(const ui::Control& c, HWND parent, int id) {
     case ui::Kind::edit_box:
         SendMessageW(w, EM_SETLIMITTEXT, 0, 0);  // no length limit
         install_input_gate(w, c);
-        if (c.input == ui::Input::read_only) held_[std::string(c.name)];
         break;
     case ui::Kind::group_box:
         SetWindowSubclass(w, group_box, k_group_id, 0);
-        held_[std::string(c.name)];
         break;
     default:
-        held_[std::string(c.name)];
         break;
     }
+    if (holds_text(c)) held_[std::string(c.name)];
     return w;
 }
 
@@ -245,7 +244,7 @@ FormWindow* FormWindow::of(HWND any) {
 }
 
 std::string FormWindow::read_text(std::string_view name) const {
-    if (auto it = held_.find(name); it != held_.end()) return it->second;
+    if (auto it = held_.find(name); it != held_.end()) return it->second.gbk();
     HWND w = control(name);
     if (!w) return {};
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
@@ -256,8 +255,23 @@ std::string FormWindow::read_text(std::string_view name) const {
 void FormWindow::write_text(std::string_view name, std::string_view gbk) {
     HWND w = control(name);
     if (!w) return;
-    if (auto it = held_.find(name); it != held_.end()) it->second.assign(gbk);
+    std::optional<std::string_view> tail;
+    if (auto it = held_.find(name); it != held_.end()) tail = it->second.write(gbk);
     const ui::Control* row = row_of(w);
+    if (tail && row && row->kind == ui::Kind::edit_box && row->multi_line) {
+        // The log grows by one line per entry: only the new part goes in, at
+        // the end, and the edit control lays out only the lines it touches.
+        // Then the caret back at the start and the box on its first line.
+        const std::wstring added = wide_from_gbk(*tail);
+        HostWrite write(w);
+        const LPARAM end = GetWindowTextLengthW(w);
+        SendMessageW(w, EM_SETSEL, end, end);
+        SendMessageW(w, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
+        SendMessageW(w, EM_SETSEL, 0, 0);
+        SendMessageW(w, WM_VSCROLL, SB_TOP, 0);
+        SendMessageW(w, EM_SCROLLCARET, 0, 0);
+        return;
+    }
     std::wstring text = wide_from_gbk(gbk);
     if (row && shows_one_line(*row)) {
         const std::u16string kept =

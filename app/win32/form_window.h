@@ -24,6 +24,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/held_text.h"
 #include "ui/form.h"
 
 namespace tallaro {
@@ -120,7 +121,7 @@ private:
     HWND hwnd_ = nullptr;
     int dpi_ = 96;
     std::map<std::string, HWND, std::less<>> controls_;
-    std::map<std::string, std::string, std::less<>> held_;  // GBK texts kept beside the controls
+    std::map<std::string, HeldText, std::less<>> held_;  // app/held_text.h
     std::map<COLORREF, HBRUSH> brushes_;
     HWND last_focus_ = nullptr;
     bool blocked_ = false;

@@ -42,26 +42,8 @@ public:
     HWND control(Window w, std::string_view name) const;
 
 private:
-    // The host's primitives.
-    bool make_window(Window window, int id, bool modal) override;
-    void show_window(Window window, bool modal) override;
-    void raise_window(Window window, bool restore) override;
-    bool window_minimised(Window window) const override;
-    void set_window_blocked(Window window, bool blocked) override;
-    void retire_window(Window window) override;
-    void destroy_retired_windows() override;
-    bool post(Request request, std::chrono::milliseconds delay) override;
-    void run_nested_loop(int wait) override;
-    void end_nested_loop(int wait) override;
-    void quit_loop(int status) override;
-    void show_error_box(std::string_view gbk_text) noexcept override;
-    [[noreturn]] void exit_process(int status) noexcept override;
-
-    bool has_control(Window window, std::string_view control) const override;
-    std::string control_text(Window window, std::string_view control) override;
-    void set_control_text(Window window, std::string_view control, std::string_view text) override;
-    void set_control_disabled(Window window, std::string_view control, bool disabled) override;
-    void apply_visual_style(int style) override;
+    // The host's primitives, declared as the shared shell lists them.
+    TALLARO_WINDOW_SHELL_PRIMITIVES
 
     static LRESULT CALLBACK messages_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT handle_message(UINT msg, WPARAM wp, LPARAM lp);
