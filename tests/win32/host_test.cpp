@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 // after windows.h, which it needs
+#include <commctrl.h>
 #include <imm.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/fp_env.h"
@@ -256,6 +258,36 @@ TEST_F(Host, SalesLogShowsItsFirstLinesHoweverLong) {
     SendMessageW(log, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, 0u);
+}
+
+// What reaches the sales log's control: an entry adds only its own line at
+// the end, so that a long log costs an entry no more than a short one; any
+// other write replaces the whole text.
+using Writes = std::vector<std::pair<UINT, std::wstring>>;
+LRESULT CALLBACK record_writes(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+    if (msg == WM_SETTEXT || msg == EM_REPLACESEL) {
+        reinterpret_cast<Writes*>(data)->emplace_back(msg, reinterpret_cast<const wchar_t*>(lp));
+    }
+    return DefSubclassProc(w, msg, wp, lp);
+}
+
+TEST_F(Host, SalesLogTakesAnEntryAsItsNewLineOnly) {
+    click(k_main, "按钮1");
+    HWND log = control(k_main, "编辑框1");
+    const std::string started = shown(log);
+    Writes writes;
+    ASSERT_TRUE(SetWindowSubclass(log, record_writes, 1, reinterpret_cast<DWORD_PTR>(&writes)));
+    click(k_main, "按钮5");
+    click(k_main, "按钮3");
+    EXPECT_EQ(shown(log), started + "\r\n第1件商品，金额 1.0 元\r\n第2件商品，金额 0.1 元");
+    shell->write_text(k_main, "编辑框1", gbk_from_utf8("另一段"));
+    EXPECT_EQ(shown(log), "另一段");
+    RemoveWindowSubclass(log, record_writes, 1);
+    const Writes expected{{EM_REPLACESEL, L"\r\n第1件商品，金额 1.0 元"},
+                          {EM_REPLACESEL, L"\r\n第2件商品，金额 0.1 元"},
+                          {WM_SETTEXT, L"另一段"}};
+    EXPECT_EQ(writes, expected);
+    EXPECT_EQ(SendMessageW(log, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 }
 
 TEST_F(Host, WholeBillGivesTheRegisterLogicsTexts) {
