@@ -1,23 +1,41 @@
 #include "app/command_line.h"
 
+#include <initializer_list>
 #include <string_view>
 
 namespace tallaro {
 
 namespace {
 
-constexpr std::string_view k_help =
-    "Usage: tallaro [OPTION]\n"
+// The help, in each system's own words: on Linux the display it needs, the
+// status the shell sees and the manual page; on Windows the exit code as
+// Windows shows it and the read-me that the zip and the installer put beside
+// the program.
+constexpr std::string_view k_help_about =
     "A counter-side cash tally: enter a customer's articles one by one, watch the\n"
     "sales log and the running total, then settle the bill with the amount\n"
-    "received and the change. The windows need an X11 display (DISPLAY).\n"
+    "received and the change.";
+constexpr std::string_view k_help_options =
+    "\n"
     "\n"
     "  -h, --help     print this help and exit\n"
     "  -v, --version  print the version and exit\n"
-    "\n"
+    "\n";
+#ifdef _WIN32
+constexpr std::string_view k_help_usage = "Usage: tallaro.exe [OPTION]\n";
+constexpr std::string_view k_help_display = "";
+constexpr std::string_view k_help_end =
+    "Exit code: 0 when the program ends normally, 2 for a wrong option,\n"
+    "-1 after a fatal error.\n"
+    "README.txt, beside tallaro.exe, has more.\n";
+#else
+constexpr std::string_view k_help_usage = "Usage: tallaro [OPTION]\n";
+constexpr std::string_view k_help_display = " The windows need an X11 display (DISPLAY).";
+constexpr std::string_view k_help_end =
     "Exit status: 0 when the program ends normally, 1 without a display,\n"
     "2 for a wrong option, 255 after a fatal error.\n"
     "See tallaro(1) for more.\n";
+#endif
 
 constexpr std::string_view k_version =
     "tallaro " TALLARO_VERSION
@@ -79,7 +97,10 @@ CommandLineAnswer read_command_line(int argc, const char* const* argv) {
         }
     }
     CommandLineAnswer a;
-    if (first == Ask::help) a.out = k_help;
+    if (first == Ask::help) {
+        for (const std::string_view part : {k_help_usage, k_help_about, k_help_display, k_help_options, k_help_end})
+            a.out += part;
+    }
     if (first == Ask::version) a.out = k_version;
     a.stop = first != Ask::nothing;
     return a;

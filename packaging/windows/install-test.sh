@@ -2,8 +2,9 @@
 # Installs the Windows installer silently under Wine, for the current user and
 # then for every user, and checks what each left: the three files and the
 # uninstaller in the folder of that mode, the Start-menu entry, the uninstall
-# key in that mode's registry hive (and none in the other); then uninstalls
-# silently and checks that nothing of it is left.
+# key in that mode's registry hive (and none in the other); that the
+# uninstaller refuses while the program runs; then uninstalls silently and
+# checks that nothing of it is left.
 # Usage: install-test.sh INSTALLER WINE_RUN
 set -uo pipefail
 installer=$(realpath "$1")
@@ -27,6 +28,33 @@ has_key() { "$wine_run" reg query "$1\\$key" >/dev/null 2>&1; }
 
 wine_wait cmd /c exit >/dev/null 2>&1
 user_dir=$c/users/$(id -un)
+# While the program runs the uninstaller removes nothing and ends with status
+# 2 (run in place, with _?=, so that its own status comes back); once the
+# program has ended, the uninstall goes on as usual.
+check_refusal_while_running() {  # check_refusal_while_running FOLDER HIVE
+    local dir=$1 hive=$2 status f left=()
+    "$wine_run" "$dir/tallaro.exe" >/dev/null 2>&1 &
+    local program=$! deadline=$((SECONDS + 60))
+    until xdotool search --class tallaro.exe >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || { fail "running: no window of tallaro.exe"; break; }
+        sleep 0.2
+    done
+    "$wine_run" "$dir/uninstall.exe" /S "_?=$("$wine_run" winepath -w "$dir" 2>/dev/null | tr -d '\r')"
+    status=$?
+    [ $status -eq 2 ] && ok "running: the uninstaller refuses (status 2)" ||
+        fail "running: the uninstaller's status is $status, not 2"
+    for f in "${files[@]}"; do [ -f "$dir/$f" ] || left+=("$f"); done
+    [ ${#left[@]} -eq 0 ] && ok "running: every file kept" || fail "running: removed ${left[*]}"
+    has_key "$hive" && ok "running: uninstall key kept" || fail "running: uninstall key removed"
+    # A close request ends the program (at the deadline, it is ended).
+    "$wine_run" taskkill /IM tallaro.exe >/dev/null 2>&1
+    deadline=$((SECONDS + 30))
+    while kill -0 "$program" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
+    kill -0 "$program" 2>/dev/null && { fail "running: tallaro.exe did not end on a close request"; "$wine_run" taskkill /F /IM tallaro.exe >/dev/null 2>&1; }
+    wait "$program" 2>/dev/null
+    /usr/lib/wine/wineserver -w
+}
+
 check_mode() {  # check_mode MODE FOLDER START_MENU HIVE OTHER_HIVE
     local mode=$1 dir=$2 menu=$3 hive=$4 other=$5
     rm -rf "$dir"
@@ -43,6 +71,7 @@ check_mode() {  # check_mode MODE FOLDER START_MENU HIVE OTHER_HIVE
     quiet=$("$wine_run" reg query "$hive\\$key" /v QuietUninstallString 2>/dev/null | tr -d '\r' | grep -o '".*')
     [[ $quiet == *'uninstall.exe" /'"$mode"' /S' ]] || fail "$mode: QuietUninstallString is '$quiet'"
 
+    [ "$mode" = CurrentUser ] && check_refusal_while_running "$dir" "$hive"
     wine_wait "$dir/uninstall.exe" /S || fail "$mode: the uninstaller's status is $?"
     [ -e "$dir" ] && fail "$mode: left $(ls -A "$dir" | tr '\n' ' ')in $dir" || ok "$mode: folder removed"
     [ -e "$menu/收银台 (Tallaro).lnk" ] && fail "$mode: Start-menu entry left" || ok "$mode: Start-menu entry removed"

@@ -2,7 +2,8 @@
 ; user of the computer (MultiUser.nsh: asked on a page, or /CurrentUser and
 ; /AllUsers on the command line), silent with /S. It installs tallaro.exe,
 ; LICENSE.txt and README.txt, a Start-menu entry 收银台 (Tallaro) and an
-; uninstaller, entered under Programs and Features. pack.sh runs it with
+; uninstaller, entered under Programs and Features, that refuses while the
+; program runs. pack.sh runs it with
 ;   VERSION  the program's version (2017.2)
 ;   STAGE    the folder of the three files
 ;   OUTFILE  the installer to write
@@ -33,6 +34,7 @@ ManifestDPIAware true
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallLocation"
 !include MultiUser.nsh
 !include MUI2.nsh
+!include LogicLib.nsh
 
 Name "${APP_NAME}"
 OutFile "${OUTFILE}"
@@ -85,9 +87,22 @@ Section
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
+; Windows keeps the file of a running program: while the program runs, the
+; uninstaller removes nothing, says why and ends with status 2, so that it
+; never leaves a program behind that no uninstaller could remove.
+LangString PROGRAM_RUNNING ${LANG_SIMPCHINESE} "收银台正在运行。请先退出收银台，再卸载。"
+LangString PROGRAM_RUNNING ${LANG_ENGLISH} "Tallaro is running. Please quit it, then uninstall it."
+
 Section Uninstall
-  Delete "${SHORTCUT}"
+  ClearErrors
   Delete "$INSTDIR\tallaro.exe"
+  ${If} ${Errors}
+  ${AndIf} ${FileExists} "$INSTDIR\tallaro.exe"
+    MessageBox MB_OK|MB_ICONSTOP "$(PROGRAM_RUNNING)" /SD IDOK
+    SetErrorLevel 2
+    Abort
+  ${EndIf}
+  Delete "${SHORTCUT}"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\uninstall.exe"

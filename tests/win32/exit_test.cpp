@@ -1,13 +1,15 @@
 // The ends of the program, each in a child process: the fatal error box
 // (its title, its text, OK) and the status -1 after it, for a fatal error and
 // for memory that runs out; the exit button and a close request ending
-// tallaro.exe with status 0; --version answered on standard output.
+// tallaro.exe with status 0; --version and --help (in Windows words)
+// answered on standard output.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "app/gbk.h"
 #include "app/win32/wide_text.h"
@@ -171,23 +173,46 @@ INSTANTIATE_TEST_SUITE_P(Win32, ProgramEnds,
                          ::testing::Values(EndCase{"ExitButton", 1002}, EndCase{"CloseRequest", 0}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(CommandLine, VersionOnStandardOutput) {
+// What tallaro.exe writes on standard output with one argument, and its
+// exit code.
+std::pair<std::string, DWORD> answer_to(const wchar_t* argument) {
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     HANDLE read = nullptr, write = nullptr;
-    ASSERT_TRUE(CreatePipe(&read, &write, &sa, 0));
+    if (!CreatePipe(&read, &write, &sa, 0)) return {"(no pipe)", 1};
     SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
     std::string out;
+    DWORD status = 1;
     {
-        Child program(the_program(), L"--version", write);
+        Child program(the_program(), argument, write);
         CloseHandle(write);
-        ASSERT_TRUE(program.started());
-        char buffer[512];
-        DWORD n = 0;
-        while (ReadFile(read, buffer, sizeof buffer, &n, nullptr) && n > 0) out.append(buffer, n);
-        EXPECT_EQ(program.exit_status(), 0u);
+        if (program.started()) {
+            char buffer[512];
+            DWORD n = 0;
+            while (ReadFile(read, buffer, sizeof buffer, &n, nullptr) && n > 0) out.append(buffer, n);
+            status = program.exit_status();
+        }
     }
     CloseHandle(read);
+    return {out, status};
+}
+
+TEST(CommandLine, VersionOnStandardOutput) {
+    const auto [out, status] = answer_to(L"--version");
+    EXPECT_EQ(status, 0u);
     EXPECT_EQ(out.substr(0, out.find('\n') + 1), "tallaro " TALLARO_VERSION "\n");
+}
+
+// The help speaks of Windows: the program's own name, the exit code that
+// Windows shows after a fatal error, the read-me beside it; no X11 display
+// and no manual page.
+TEST(CommandLine, HelpInWindowsWords) {
+    const auto [out, status] = answer_to(L"--help");
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1), "Usage: tallaro.exe [OPTION]\n");
+    for (const char* part : {"-1 after a fatal error", "README.txt, beside tallaro.exe"})
+        EXPECT_NE(out.find(part), std::string::npos) << part;
+    for (const char* part : {"X11", "DISPLAY", "tallaro(1)", "255"})
+        EXPECT_EQ(out.find(part), std::string::npos) << part;
 }
 
 }  // namespace
