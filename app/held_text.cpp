@@ -19,9 +19,7 @@ bool holds_text(const ui::Control& row) {
 }
 
 std::optional<std::string_view> HeldText::write(std::string_view next) {
-    const bool extends =
-        written_ && clean_end_ && next.size() >= gbk_.size() && next.compare(0, gbk_.size(), gbk_) == 0;
-    written_ = true;
+    const bool extends = clean_end_ && next.size() >= gbk_.size() && next.compare(0, gbk_.size(), gbk_) == 0;
     if (extends) {
         // Only the tail is looked at: a long log costs no scan per entry.
         const std::string_view tail = next.substr(gbk_.size());

@@ -31,8 +31,7 @@ public:
 
 private:
     std::string gbk_;
-    bool written_ = false;
-    bool clean_end_ = false;
+    bool clean_end_ = false;  // false until the first write: that one is whole
 };
 
 }  // namespace tallaro
