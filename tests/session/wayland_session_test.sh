@@ -13,7 +13,7 @@ trap 'rm -rf "$err" "$XDG_RUNTIME_DIR"; [ -n "${wm:-}" ] && kill "$wm" 2>/dev/nu
 . "$(dirname "$0")/../x11/lib.sh"
 
 WM=openbox
-start_window_manager
+start_window_manager || exit 1
 session=(WAYLAND_DISPLAY=wayland-absent XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME)
 
 # Both displays named: the windows come up on X11, with nothing on standard

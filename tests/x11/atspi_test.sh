@@ -48,7 +48,7 @@ named() {  # named WINDOW PREFIX: the first control name that starts so
 }
 
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
-start_window_manager
+start_window_manager || exit 1
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >/dev/null 2>&1 &
 app=$!
 [ -n "$(wait_for_window "$MAIN")" ] || { echo "not ok - the main window did not show"; exit 1; }

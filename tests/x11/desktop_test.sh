@@ -11,7 +11,7 @@ set -uo pipefail
 program=$1
 . "$(dirname "$0")/lib.sh"
 
-start_window_manager
+start_window_manager || exit 1
 "$program" >/dev/null 2>&1 &
 app=$!
 trap 'kill $wm 2>/dev/null; kill $app 2>/dev/null' EXIT

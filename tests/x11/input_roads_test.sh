@@ -209,7 +209,7 @@ finish() {
     exit
 }
 
-start_window_manager
+start_window_manager || exit 1
 app=""
 source_pid=""
 fcitx_pid=""

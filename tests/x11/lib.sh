@@ -67,12 +67,31 @@ expect() {
 }
 
 # The window manager named by WM (openbox, metacity or icewm), once it has
-# announced itself on the root window and so manages what is mapped.
+# announced itself on the root window and so manages what is mapped. A window
+# manager that ends while it starts (seen once on a loaded machine) is started
+# once more; if that fails too, what it printed is shown and this fails.
 WM=${WM:-openbox}
 start_window_manager() {
-    "$WM" >/dev/null 2>&1 &
-    wm=$!
-    wait_until "the window manager $WM" wmctrl -m >/dev/null
+    local attempt wm_log deadline
+    wm_log=$(mktemp)
+    for attempt in 1 2; do
+        "$WM" >"$wm_log" 2>&1 &
+        wm=$!
+        deadline=$((SECONDS + WAIT_SECONDS))
+        while kill -0 "$wm" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+            if wmctrl -m >/dev/null 2>&1 && kill -0 "$wm" 2>/dev/null; then
+                rm -f "$wm_log"
+                return 0
+            fi
+            sleep "$POLL_SECONDS"  # the poll interval, inside the deadline
+        done
+        echo "FAIL the window manager $WM did not start (attempt $attempt): $(tail -n 5 "$wm_log")" >&2
+        kill "$wm" 2>/dev/null
+        wait "$wm" 2>/dev/null
+    done
+    rm -f "$wm_log"
+    failures=$((failures + 1))
+    return 1
 }
 
 visible_window() {  # visible_window TITLE [OTHER_THAN] -> the first id, failing if none

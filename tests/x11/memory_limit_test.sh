@@ -7,7 +7,7 @@
 set -u
 program=$1
 . "$(dirname "$0")/lib.sh"
-start_window_manager
+start_window_manager || exit 1
 err=$(mktemp)
 trap 'rm -f "$err"' EXIT
 

@@ -34,7 +34,7 @@ output=$(xrandr | awk '/ connected/ {print $1; exit}')
 
 # No mode at all when the program starts.
 xrandr --output "$output" --off
-start_window_manager
+start_window_manager || exit 1
 "$program" >/dev/null 2>&1 &
 app=$!
 main=$(wait_for_window "Tallaro Beta2017.2")

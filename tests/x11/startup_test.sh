@@ -14,7 +14,7 @@ guard=${2:-}
 . "$(dirname "$0")/lib.sh"
 
 tmp=$(mktemp -d)
-start_window_manager
+start_window_manager || exit 1
 stdbuf -oL xev -root -event property >"$tmp/events" 2>/dev/null &
 xev=$!
 # A property change of our own on the root window shows that xev is watching.

@@ -8,7 +8,7 @@ set -uo pipefail
 program=$1
 . "$(dirname "$0")/lib.sh"
 
-start_window_manager
+start_window_manager || exit 1
 trap 'kill $wm 2>/dev/null; kill $app 2>/dev/null' EXIT
 
 close_request() { wmctrl -i -c "$1" 2>/dev/null; }
