@@ -27,6 +27,18 @@ std::optional<Window> WindowLifecycle::modal_window() const {
     return std::nullopt;
 }
 
+std::optional<Window> WindowLifecycle::newest() const {
+    std::optional<Window> found;
+    int found_id = 0;
+    for (const auto& [window, inst] : instances_) {
+        if (!inst.marked && inst.id > found_id) {
+            found = window;
+            found_id = inst.id;
+        }
+    }
+    return found;
+}
+
 bool WindowLifecycle::wait_ended(int wait) const {
     auto it = std::find_if(waits_.begin(), waits_.end(), [wait](const Wait& w) { return w.id == wait; });
     return it == waits_.end() || it->ending;

@@ -100,6 +100,9 @@ public:
     bool takes_input(Window window, int id) const;
     // The window whose modal wait is the innermost one, if it is still loaded.
     std::optional<Window> modal_window() const;
+    // The window loaded last whose destruction is not queued: the one a
+    // modal window being made will block, and on Windows belong to.
+    std::optional<Window> newest() const;
     // The wait has been asked to end, or is over.
     bool wait_ended(int wait) const;
 

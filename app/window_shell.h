@@ -81,8 +81,9 @@ protected:
     // --- The host's toolkit ---
 
     // Makes the window of instance `id` from its form, every control with
-    // its form text, not yet shown; a modal one belongs to no other window
-    // of the program and gets no taskbar entry. Its clicks come back through clicked()
+    // its form text, not yet shown; a modal one gets no taskbar entry, and a
+    // host whose toolkit has owned windows makes it belong to the window it
+    // will block (lifecycle_.newest()). Its clicks come back through clicked()
     // and its close requests through request_close(), with that id. False,
     // or an exception, when it cannot be made; nothing of it is left then.
     virtual bool make_window(Window window, int id, bool modal) = 0;

@@ -20,11 +20,13 @@ std::string name(Window w) { return w == k_main ? "main" : "checkout"; }
 class RecordingHost final : public WindowHost {
 public:
     std::vector<std::string> calls;
+    std::function<void(Window)> making;
     std::function<void(Window)> created;
     std::function<void(int)> waiting;
 
     bool create(Window w, int id, bool) override {
         calls.push_back("create " + name(w) + " " + std::to_string(id));
+        if (making) making(w);
         return true;
     }
     void run_created(Window w) override {
@@ -60,6 +62,30 @@ TEST(WindowLifecycle, NonModalLoadNeedsItsOwnerLoaded) {
     EXPECT_TRUE(lifecycle.load(k_main, false, std::nullopt));
     EXPECT_EQ(host.calls,
               (Calls{"create main 1", "show main", "create checkout 2", "show checkout", "forward main"}));
+}
+
+// A modal window being made belongs to the window loaded last and still
+// to stay: the main window, also the fresh one loaded at the end of a bill
+// while the old one and the checkout wait for their destruction.
+TEST(WindowLifecycle, NewestIsTheWindowAModalOneIsMadeInFrontOf) {
+    RecordingHost host;
+    WindowLifecycle lifecycle(host);
+    EXPECT_EQ(lifecycle.newest(), std::nullopt);
+    std::vector<std::optional<Window>> seen;
+    host.making = [&](Window) { seen.push_back(lifecycle.newest()); };
+    host.waiting = [&](int) {
+        EXPECT_EQ(lifecycle.newest(), k_checkout);
+        lifecycle.destroy(k_main);
+        EXPECT_EQ(lifecycle.newest(), k_checkout) << "a window whose destruction is queued";
+        lifecycle.load(k_main, false, std::nullopt);
+        EXPECT_EQ(lifecycle.newest(), k_main) << "the fresh main window";
+        lifecycle.destroy(k_checkout);
+        lifecycle.drain();
+    };
+    lifecycle.load(k_main, false, std::nullopt);
+    lifecycle.load(k_checkout, true, std::nullopt);
+    EXPECT_EQ(seen, (std::vector<std::optional<Window>>{std::nullopt, k_main, k_checkout}));
+    EXPECT_EQ(lifecycle.newest(), k_main);
 }
 
 // The created operation may queue its own window's destruction, or replace

@@ -14,15 +14,6 @@ Function system_function(const wchar_t* dll, const char* name) {
 
 }  // namespace
 
-void declare_dpi_awareness() {
-    using SetContext = BOOL(WINAPI*)(HANDLE);
-    if (auto set = system_function<SetContext>(L"user32.dll", "SetProcessDpiAwarenessContext")) {
-        // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
-        if (set(reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-4)))) return;
-    }
-    SetProcessDPIAware();
-}
-
 int dpi_of(HWND window) {
     using GetDpi = UINT(WINAPI*)(HWND);
     static const auto for_window = system_function<GetDpi>(L"user32.dll", "GetDpiForWindow");
@@ -33,6 +24,23 @@ int dpi_of(HWND window) {
     const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : k_base_dpi;
     if (screen) ReleaseDC(nullptr, screen);
     return dpi > 0 ? dpi : k_base_dpi;
+}
+
+bool nonclient_metrics(int dpi, NONCLIENTMETRICSW& metrics) {
+    metrics = NONCLIENTMETRICSW{};
+    metrics.cbSize = sizeof metrics;
+    using ForDpi = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
+    static const auto for_dpi = system_function<ForDpi>(L"user32.dll", "SystemParametersInfoForDpi");
+    if (for_dpi && for_dpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, static_cast<UINT>(dpi)))
+        return true;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return false;
+    // Given at the system DPI.
+    const int system_dpi = dpi_of(nullptr);
+    for (LOGFONTW* font : {&metrics.lfCaptionFont, &metrics.lfSmCaptionFont, &metrics.lfMenuFont,
+                           &metrics.lfStatusFont, &metrics.lfMessageFont}) {
+        font->lfHeight = MulDiv(font->lfHeight, dpi, system_dpi);
+    }
+    return true;
 }
 
 }  // namespace tallaro

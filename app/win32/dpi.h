@@ -1,8 +1,9 @@
 #pragma once
-// DPI awareness: the process asks to be told each monitor's scale (the
-// manifest says so too; older systems get the system-wide awareness), and
-// the forms' pixels are scaled by the scale of the monitor a window is on,
-// as the Qt program scales by the device pixel ratio.
+// The scale of a window: the forms' pixels are scaled by the DPI of the
+// monitor a window is on, as the Qt program scales by the device pixel
+// ratio. The process is per-monitor DPI aware by its manifest alone; the
+// calls that answer for one DPI are looked up at run time, so that the
+// program still starts on Windows 7, where the system DPI is the only one.
 
 #include <windows.h>
 
@@ -12,9 +13,9 @@ namespace tallaro {
 
 inline constexpr int k_base_dpi = 96;
 
-// Called once at start-up, before any window.
-void declare_dpi_awareness();
 // The DPI of the window's monitor, or of the primary one for no window.
 int dpi_of(HWND window);
+// The system's non-client metrics (its caption and message fonts) at `dpi`.
+bool nonclient_metrics(int dpi, NONCLIENTMETRICSW& metrics);
 
 }  // namespace tallaro

@@ -13,17 +13,31 @@ Fonts::~Fonts() {
 }
 
 LOGFONTW Fonts::default_font(int dpi) const {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
+    NONCLIENTMETRICSW metrics;
     LOGFONTW font{};
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    if (nonclient_metrics(dpi, metrics)) {
         font = metrics.lfMessageFont;
-        // The system gives it at the system DPI.
-        font.lfHeight = MulDiv(font.lfHeight, dpi, dpi_of(nullptr));
     } else {
         GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
     }
     return font;
+}
+
+HFONT Fonts::made(const LOGFONTW& font, int dpi) {
+    const auto key = std::make_tuple(std::wstring(font.lfFaceName), static_cast<int>(font.lfHeight),
+                                     static_cast<int>(font.lfWeight), static_cast<int>(font.lfItalic),
+                                     static_cast<int>(font.lfCharSet), dpi);
+    if (auto it = made_.find(key); it != made_.end()) return it->second;
+    HFONT made = CreateFontIndirectW(&font);
+    if (!made) made = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    made_.emplace(key, made);
+    return made;
+}
+
+HFONT Fonts::caption(int dpi) {
+    NONCLIENTMETRICSW metrics;
+    if (!nonclient_metrics(dpi, metrics)) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    return made(metrics.lfCaptionFont, dpi);
 }
 
 HFONT Fonts::get(const ui::Font& form_font, int dpi) {
@@ -40,13 +54,7 @@ HFONT Fonts::get(const ui::Font& form_font, int dpi) {
         font.lfItalic = font.lfUnderline = font.lfStrikeOut = FALSE;
         font.lfCharSet = DEFAULT_CHARSET;
     }
-    const auto key = std::make_tuple(std::wstring(font.lfFaceName), static_cast<int>(font.lfHeight),
-                                     static_cast<int>(font.lfWeight), dpi);
-    if (auto it = made_.find(key); it != made_.end()) return it->second;
-    HFONT made = CreateFontIndirectW(&font);
-    if (!made) made = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    made_.emplace(key, made);
-    return made;
+    return made(font, dpi);
 }
 
 }  // namespace tallaro

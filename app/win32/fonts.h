@@ -25,11 +25,14 @@ public:
     Fonts& operator=(const Fonts&) = delete;
 
     HFONT get(const ui::Font& font, int dpi);
+    // The system's caption font at `dpi`, for the caption the program draws.
+    HFONT caption(int dpi);
 
 private:
     LOGFONTW default_font(int dpi) const;
+    HFONT made(const LOGFONTW& font, int dpi);
 
-    std::map<std::tuple<std::wstring, int, int, int>, HFONT> made_;
+    std::map<std::tuple<std::wstring, int, int, int, int, int>, HFONT> made_;
 };
 
 }  // namespace tallaro

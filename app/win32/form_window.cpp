@@ -2,11 +2,14 @@
 
 #include <commctrl.h>
 #include <uxtheme.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <tuple>
 #include <utility>
 
 #include "app/form_walk.h"
@@ -23,7 +26,12 @@ namespace {
 
 constexpr wchar_t k_control_property[] = L"tallaro.control";
 constexpr UINT_PTR k_group_id = 0x7A12;
-constexpr DWORD k_frame_style = WS_OVERLAPPED | WS_CAPTION | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+// A popup: the system draws no frame and no caption, and a window manager
+// under Wine adds no decoration; the program draws both (paint_frame()).
+// The system menu serves Alt+F4, Alt+Space and the taskbar's minimise; it
+// puts no buttons anywhere without a caption.
+constexpr DWORD k_frame_style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr int k_caption_icon = 16;  // the small icon's size at 96 dpi
 
 COLORREF colour(std::uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -77,8 +85,9 @@ FormWindow::FormWindow(const ui::Form& form, HINSTANCE instance, HWND owner, Fon
     const std::wstring title = wide_from_utf8(form.title);
     // The window procedure learns the handle first (WM_NCCREATE); a window
     // the system then refuses leaves it pointing at nothing.
-    HWND made = CreateWindowExW(0, FormWindow::k_class_name, title.c_str(), k_frame_style, left, top, width, height,
-                                owner, nullptr, instance, this);
+    // A window of its own (no owner) keeps its taskbar entry.
+    HWND made = CreateWindowExW(owner ? 0 : WS_EX_APPWINDOW, FormWindow::k_class_name, title.c_str(), k_frame_style,
+                                left, top, width, height, owner, nullptr, instance, this);
     hwnd_ = made;
     if (!made) throw std::runtime_error("CreateWindowExW");
     // From here the window points at this object: one that cannot be
@@ -97,7 +106,12 @@ void FormWindow::build() {
         // Its monitor scales otherwise than the primary one.
         dpi_ = window_dpi;
         const auto [w, h] = frame_size();
-        SetWindowPos(hwnd_, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd_, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+    load_icon();
+    // What the window cannot do leaves the system menu (Alt+Space).
+    if (HMENU menu = GetSystemMenu(hwnd_, FALSE)) {
+        for (const UINT command : {SC_MOVE, SC_SIZE, SC_MAXIMIZE}) DeleteMenu(menu, command, MF_BYCOMMAND);
     }
 
     // Each control's id is its form position, counted from the first id.
@@ -124,6 +138,8 @@ void FormWindow::tear_down() {
     }
     hwnd_ = nullptr;
     controls_.clear();
+    if (icon_) DestroyIcon(icon_);
+    icon_ = nullptr;
     for (auto& [c, b] : brushes_) DeleteObject(b);
     brushes_.clear();
 }
@@ -184,9 +200,80 @@ HWND FormWindow::make_control(const ui::Control& c, HWND parent, int id) {
 }
 
 std::pair<int, int> FormWindow::frame_size() const {
-    RECT outer{0, 0, scaled(form_.client_width(), dpi_), scaled(form_.client_height(), dpi_)};
-    AdjustWindowRectEx(&outer, k_frame_style, FALSE, 0);
-    return {outer.right - outer.left, outer.bottom - outer.top};
+    return {scaled(form_.width, dpi_), scaled(form_.height, dpi_)};
+}
+
+RECT FormWindow::frame_margins() const {
+    const auto [width, height] = frame_size();
+    RECT m;
+    m.left = scaled(ui::k_frame_width, dpi_);
+    m.top = scaled(ui::k_frame_width + ui::k_caption_height, dpi_);
+    // What the scaled client area leaves, so that the outer size is exact.
+    m.right = width - m.left - scaled(form_.client_width(), dpi_);
+    m.bottom = height - m.top - scaled(form_.client_height(), dpi_);
+    return m;
+}
+
+void FormWindow::load_icon() {
+    if (icon_) DestroyIcon(icon_);
+    const int size = scaled(k_caption_icon, dpi_);
+    icon_ = static_cast<HICON>(LoadImageW(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)),
+                                          MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
+
+void FormWindow::paint_frame() {
+    HDC dc = GetWindowDC(hwnd_);
+    if (!dc) return;
+    RECT outer;
+    GetWindowRect(hwnd_, &outer);
+    OffsetRect(&outer, -outer.left, -outer.top);
+    const RECT m = frame_margins();
+    // The client area is the controls'.
+    ExcludeClipRect(dc, m.left, m.top, outer.right - m.right, outer.bottom - m.bottom);
+
+    // A raised edge, then the face colour.
+    FillRect(dc, &outer, GetSysColorBrush(COLOR_BTNFACE));
+    RECT edge = outer;
+    DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT);
+
+    // The caption bar, one line of the face colour above the client area,
+    // in the system's caption colours: active while the window is enabled.
+    const int frame = scaled(ui::k_frame_width, dpi_);
+    const RECT bar{frame, frame, outer.right - frame, m.top - 1};
+    const bool active = !blocked_ && !retired_;
+    const COLORREF from = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    COLORREF to = GetSysColor(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
+    BOOL gradient = FALSE;
+    if (!SystemParametersInfoW(SPI_GETGRADIENTCAPTIONS, 0, &gradient, 0) || !gradient) to = from;
+    const int span = std::max(1L, bar.right - bar.left - 1);
+    for (LONG x = bar.left; x < bar.right; ++x) {
+        const auto mix = [&](int a, int b) { return a + (b - a) * static_cast<int>(x - bar.left) / span; };
+        // The device context's own brush: no brush is made per column.
+        SetDCBrushColor(dc, RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
+                                mix(GetBValue(from), GetBValue(to))));
+        const RECT strip{x, bar.top, x + 1, bar.bottom};
+        FillRect(dc, &strip, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    }
+
+    // The icon and the title.
+    const int gap = scaled(2, dpi_);
+    LONG text_left = bar.left + gap;
+    if (icon_) {
+        const int size = scaled(k_caption_icon, dpi_);
+        DrawIconEx(dc, text_left, bar.top + (bar.bottom - bar.top - size) / 2, icon_, size, size, 0, nullptr,
+                   DI_NORMAL);
+        text_left += size + gap;
+    }
+    std::wstring title(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+    title.resize(static_cast<std::size_t>(GetWindowTextW(hwnd_, title.data(), static_cast<int>(title.size()))));
+    RECT text{text_left, bar.top, bar.right - gap, bar.bottom};
+    HGDIOBJ old_font = SelectObject(dc, fonts_.caption(dpi_));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &text,
+              DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
+    SelectObject(dc, old_font);
+    ReleaseDC(hwnd_, dc);
 }
 
 RECT FormWindow::bounds(const ui::Control& c, HFONT font) const {
@@ -218,7 +305,9 @@ void FormWindow::rescale(int dpi, const RECT& outer) {
     // The system proposes the frame for the new scale; the client area is
     // the form's, scaled, whatever the proposal's size.
     const auto [width, height] = frame_size();
-    SetWindowPos(hwnd_, nullptr, outer.left, outer.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, outer.left, outer.top, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    load_icon();
     for (const ui::Control& c : form_.controls) {
         if (HWND w = control(c.name)) place(c, w);
     }
@@ -314,7 +403,7 @@ void FormWindow::set_disabled(std::string_view name, bool disabled) {
 void FormWindow::set_blocked(bool blocked) {
     blocked_ = blocked;
     EnableWindow(hwnd_, blocked ? FALSE : TRUE);
-    SendMessageW(hwnd_, WM_NCACTIVATE, blocked ? FALSE : TRUE, 0);
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
 void FormWindow::retire() {
@@ -443,10 +532,32 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             break;
         }
         break;
+    case WM_NCCALCSIZE: {
+        // The client area inside the frame and caption the program draws.
+        RECT& r = wp ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lp)->rgrc[0] : *reinterpret_cast<RECT*>(lp);
+        const RECT m = frame_margins();
+        r.left += m.left;
+        r.top += m.top;
+        r.right -= m.right;
+        r.bottom -= m.bottom;
+        return 0;
+    }
+    case WM_NCPAINT:
+        paint_frame();
+        return 0;
     case WM_NCHITTEST: {
-        // The caption moves nothing.
-        const LRESULT hit = DefWindowProcW(hwnd_, msg, wp, lp);
-        return hit == HTCAPTION ? HTBORDER : hit;
+        // The frame and the caption: a border that neither moves nor sizes.
+        POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        ScreenToClient(hwnd_, &p);
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        return PtInRect(&client, p) ? HTCLIENT : HTBORDER;
+    }
+    case WM_WINDOWPOSCHANGING: {
+        // The size is the form's, whoever asks otherwise.
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
+        if (!(pos->flags & SWP_NOSIZE) && !IsIconic(hwnd_)) std::tie(pos->cx, pos->cy) = frame_size();
+        break;
     }
     case WM_NCLBUTTONDBLCLK:
         return 0;
@@ -456,8 +567,12 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         rescale(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
         return 0;
     case WM_NCACTIVATE:
-        // The caption keeps its active look while the window is enabled.
-        return DefWindowProcW(hwnd_, msg, blocked_ || retired_ ? wp : TRUE, lp);
+        // The activation goes on as usual (-1: without the system's
+        // painting); the caption keeps its active look while the window is
+        // enabled.
+        DefWindowProcW(hwnd_, msg, wp, -1);
+        paint_frame();
+        return TRUE;
     case WM_SETCURSOR:
         if (blocked_) {
             const UINT press = HIWORD(lp);

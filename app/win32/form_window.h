@@ -1,10 +1,12 @@
 #pragma once
-// A window of the program on the Win32 API, built from its form: the native
-// frame (measured at the system's DPI) around a client area of the form's
-// size scaled to the window's DPI (and laid out anew when the monitor's
-// scale changes), centred on the screen, with a
-// caption that carries no system menu and no buttons; it cannot be moved,
-// resized or maximised, but can be minimised (from the taskbar). Every
+// A window of the program on the Win32 API, built from its form: exactly the
+// form's outer size scaled to the window's DPI (and laid out anew when the
+// monitor's scale changes), centred on the screen. The frame and caption are
+// the program's own, of the form's widths, drawn in the system's caption
+// colours and font with the icon and the title and no buttons, the same on
+// every Windows, classic or themed; the caption looks active while the
+// window is enabled. It cannot be moved, resized or maximised, but can be
+// minimised (from the taskbar). Every
 // control of the form made, placed, stacked and cycled through with Tab as
 // the shared walk over the form says (app/form_walk.h), with its text, font,
 // colours, border, input kind and enabled state; the focus given back on
@@ -98,10 +100,14 @@ private:
     // Makes every control of the form (the constructor's second half).
     void build();
     HWND make_control(const ui::Control& row, HWND parent, int id);
-    // The outer width and height: the form's client area at the window's
-    // DPI inside the system's frame (AdjustWindowRectEx, which measures the
-    // frame at the system's DPI, not the window's).
+    // The outer width and height: the form's, at the window's DPI.
     std::pair<int, int> frame_size() const;
+    // The widths of the frame on each side, the caption included at the top.
+    RECT frame_margins() const;
+    // The caption's icon at the window's DPI.
+    void load_icon();
+    // Draws the frame and the caption.
+    void paint_frame();
     // The control's place and size at the window's DPI, in its parent.
     RECT bounds(const ui::Control& row, HFONT font) const;
     // Whether a control can take the focus now.
@@ -124,6 +130,7 @@ private:
     std::map<std::string, HeldText, std::less<>> held_;  // app/held_text.h
     std::map<COLORREF, HBRUSH> brushes_;
     HWND last_focus_ = nullptr;
+    HICON icon_ = nullptr;
     bool blocked_ = false;
     bool retired_ = false;
 };

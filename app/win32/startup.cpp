@@ -21,7 +21,6 @@ int run_program(HINSTANCE instance) {
         return answer.status;
     }
     set_floating_point_environment();
-    declare_dpi_awareness();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     Win32Shell shell(instance);

@@ -80,10 +80,17 @@ bool Win32Shell::make_window(Window window, int id, bool modal) {
     events.close_requested = [this, window, id] { request_close(window, id); };
     events.blocked_activated = [this] { blocked_window_activated(); };
     events.blocked_pressed = [this] { blocked_window_pressed(); };
-    // A modal window is owned by a hidden window from the start: no taskbar
-    // entry, yet tied to none of the program's windows.
-    auto made = std::make_unique<FormWindow>(ui::form_of(window), instance_, modal ? owner_ : nullptr, fonts_,
-                                             std::move(events));
+    // A modal window is owned from the start by the window it will block,
+    // as a modal window is on Windows: it stays above it whatever activates
+    // the owner, has no taskbar entry, and minimises and comes back with it.
+    // Without such a window a hidden one owns it, for the taskbar's sake.
+    HWND owner = nullptr;
+    if (modal) {
+        const std::optional<Window> blocked = lifecycle_.newest();
+        const FormWindow* under = blocked ? this->window(*blocked) : nullptr;
+        owner = under ? under->handle() : owner_;
+    }
+    auto made = std::make_unique<FormWindow>(ui::form_of(window), instance_, owner, fonts_, std::move(events));
     made->apply_visual_style(visual_style());
     windows_[window] = std::move(made);
     return true;
@@ -122,8 +129,22 @@ void Win32Shell::retire_window(Window window) {
 }
 
 void Win32Shell::destroy_retired_windows() {
+    // Destroying a window destroys the windows it owns: a retired window that
+    // still owns a live one waits until that one is retired too. (A checkout
+    // opened by a click keeps its owner anyway: nothing is destroyed while
+    // the click runs; this covers a modal window loaded otherwise.)
+    const auto owns_live_window = [this](const FormWindow& w) {
+        for (const auto& [id, live] : windows_) {
+            if (live && GetWindow(live->handle(), GW_OWNER) == w.handle()) return true;
+        }
+        return false;
+    };
     std::vector<std::unique_ptr<FormWindow>> dead;
-    dead.swap(retired_);
+    std::vector<std::unique_ptr<FormWindow>> waiting;
+    for (auto& w : retired_) (owns_live_window(*w) ? waiting : dead).push_back(std::move(w));
+    retired_ = std::move(waiting);
+    // The last retired first: an owned window goes before its owner.
+    while (!dead.empty()) dead.pop_back();
 }
 
 bool Win32Shell::post(Request request, std::chrono::milliseconds delay) {

@@ -52,7 +52,7 @@ private:
 
     HINSTANCE instance_;
     HWND messages_ = nullptr;  // message-only: the shell's requests
-    HWND owner_ = nullptr;     // hidden: keeps a modal window off the taskbar
+    HWND owner_ = nullptr;     // hidden: owns a modal window that blocks no other
     Fonts fonts_;
     std::map<Window, std::unique_ptr<FormWindow>> windows_;  // of the loaded instances
     std::vector<std::unique_ptr<FormWindow>> retired_;

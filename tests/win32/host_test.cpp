@@ -135,6 +135,18 @@ protected:
     }
     // What the register logic reads, as UTF-8.
     std::string text(Window w, std::string_view name) { return utf8_from_gbk(shell->read_text(w, name)); }
+    // The caption's colour at its right end, where no title reaches: the
+    // system's active caption colour (or the end of its gradient) while the
+    // window is enabled.
+    static bool caption_looks_active(HWND window) {
+        RECT outer;
+        GetWindowRect(window, &outer);
+        const int frame = scaled(ui::k_frame_width, dpi_of(window));
+        HDC dc = GetWindowDC(window);
+        const COLORREF c = GetPixel(dc, outer.right - outer.left - frame - 1, frame + 2);
+        ReleaseDC(window, dc);
+        return c == GetSysColor(COLOR_ACTIVECAPTION) || c == GetSysColor(COLOR_GRADIENTACTIVECAPTION);
+    }
     std::string focus_name() {
         HWND f = GetFocus();
         FormWindow* form = FormWindow::of(f);
@@ -150,6 +162,16 @@ protected:
         GetClientRect(window, &client);
         EXPECT_EQ(client.right, scaled(form.client_width(), dpi));
         EXPECT_EQ(client.bottom, scaled(form.client_height(), dpi));
+        // The outer size is the form's, frame and caption included, with the
+        // client area behind the frame and the caption.
+        RECT outer;
+        GetWindowRect(window, &outer);
+        EXPECT_EQ(outer.right - outer.left, scaled(form.width, dpi));
+        EXPECT_EQ(outer.bottom - outer.top, scaled(form.height, dpi));
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        EXPECT_EQ(origin.x - outer.left, scaled(ui::k_frame_width, dpi));
+        EXPECT_EQ(origin.y - outer.top, scaled(ui::k_frame_width + ui::k_caption_height, dpi));
         for (const ui::Control& c : form.controls) {
             SCOPED_TRACE(std::string(c.name));
             HWND w = control(which, c.name);
@@ -198,9 +220,16 @@ TEST_F(Host, MainWindowIsBuiltFromItsForm) {
     EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2) << "centred";
     EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2) << "centred";
     const LONG_PTR style = GetWindowLongPtrW(main, GWL_STYLE);
-    EXPECT_FALSE(style & WS_SYSMENU) << "no system menu, so no caption buttons";
+    EXPECT_NE(style & WS_CAPTION, WS_CAPTION) << "the caption is the program's: no buttons of the system's";
     EXPECT_FALSE(style & (WS_THICKFRAME | WS_MAXIMIZEBOX));
-    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX) << "minimised from the taskbar";
+    EXPECT_TRUE(GetWindowLongPtrW(main, GWL_EXSTYLE) & WS_EX_APPWINDOW) << "its taskbar entry";
+    // A press on the caption is a press on a border that moves nothing.
+    RECT outer_rect;
+    GetWindowRect(main, &outer_rect);
+    const LRESULT hit = SendMessageW(main, WM_NCHITTEST, 0, MAKELPARAM(outer_rect.left + 200, outer_rect.top + 12));
+    EXPECT_EQ(hit, HTBORDER);
+    EXPECT_TRUE(pump_until([&] { return caption_looks_active(main); }));
     EXPECT_EQ(shown(main), "Tallaro Beta2017.2");
 
     for (const ui::Control& c : form.controls) {
@@ -384,6 +413,48 @@ TEST_F(Host, ClosingTheCheckoutLeavesTheBillAsItWas) {
                       {{"checkout again", [&] { return shell->loaded(k_checkout); },
                         [&] { PostMessageW(handle(k_checkout), WM_CLOSE, 0, 0); }},
                        {"closed again", [&] { return !shell->loaded(k_checkout); }, nullptr}});
+}
+
+// The checkout belongs to the main window, as a modal window does on
+// Windows: whatever raises the main window, the checkout stays above it.
+// (The end of a bill, with an old main window that owns the checkout, is in
+// WholeBillGivesTheRegisterLogicsTexts.)
+TEST_F(Host, CheckoutStaysAboveTheMainWindowItBelongsTo) {
+    click(k_main, "按钮1");
+    const auto above = [](HWND upper, HWND lower) {
+        for (HWND w = GetWindow(upper, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT)) {
+            if (w == lower) return true;
+        }
+        return false;
+    };
+    run_in_modal_wait(control(k_main, "按钮2"),
+                      {
+                          {"checkout shown", [&] { return shell->loaded(k_checkout); },
+                           [&] {
+                               HWND main = handle(k_main);
+                               HWND checkout = handle(k_checkout);
+                               EXPECT_EQ(GetWindow(checkout, GW_OWNER), main);
+                               EXPECT_TRUE(above(checkout, main));
+                               EXPECT_FALSE(GetWindowLongPtrW(checkout, GWL_EXSTYLE) & WS_EX_APPWINDOW)
+                                   << "no taskbar entry";
+                               expect_laid_out(k_checkout, ui::checkout_form(), dpi_of(checkout));
+                               EXPECT_TRUE(caption_looks_active(checkout));
+                               EXPECT_FALSE(caption_looks_active(main)) << "blocked";
+                               // The roads a taskbar, Alt+Tab or a click take.
+                               SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+                               EXPECT_TRUE(above(checkout, main)) << "raised";
+                               SetForegroundWindow(main);
+                               BringWindowToTop(main);
+                               EXPECT_TRUE(above(checkout, main)) << "brought to the top";
+                           }},
+                          {"active again", [&] { return GetActiveWindow() == handle(k_checkout); },
+                           [&] {
+                               EXPECT_TRUE(above(handle(k_checkout), handle(k_main)));
+                               PostMessageW(handle(k_checkout), WM_CLOSE, 0, 0);
+                           }},
+                          {"closed", [&] { return !shell->loaded(k_checkout); }, nullptr},
+                      });
+    EXPECT_TRUE(pump_until([&] { return GetActiveWindow() == handle(k_main); }));
 }
 
 TEST_F(Host, ClosingTheMainWindowEndsTheLoopWithZero) {
