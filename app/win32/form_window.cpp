@@ -26,6 +26,7 @@ namespace {
 
 constexpr wchar_t k_control_property[] = L"tallaro.control";
 constexpr UINT_PTR k_group_id = 0x7A12;
+constexpr UINT_PTR k_line_box_id = 0x7A13;
 // A popup: the system draws no frame and no caption, and a window manager
 // under Wine adds no decoration; the program draws both (paint_frame()).
 // The system menu serves Alt+F4, Alt+Space and the taskbar's minimise; it
@@ -54,6 +55,62 @@ LRESULT CALLBACK group_box(HWND box, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, D
     }
     case WM_NCDESTROY:
         RemoveWindowSubclass(box, group_box, k_group_id);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(box, msg, wp, lp);
+}
+
+// A single-line edit box draws its line at the top of its client area: the
+// client area is made one line of its font high, in the middle of the box,
+// and the space above and below it is painted as the box's white.
+LRESULT CALLBACK line_box(HWND box, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+    switch (msg) {
+    case WM_NCCALCSIZE: {
+        const LRESULT result = DefSubclassProc(box, msg, wp, lp);
+        RECT& r = wp ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lp)->rgrc[0] : *reinterpret_cast<RECT*>(lp);
+        HDC dc = GetDC(box);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(box, dc);
+        const LONG spare = (r.bottom - r.top) - metrics.tmHeight;
+        if (metrics.tmHeight > 0 && spare > 1) {
+            r.top += spare / 2;
+            r.bottom = r.top + metrics.tmHeight;
+        }
+        return result;
+    }
+    case WM_NCPAINT: {
+        DefSubclassProc(box, msg, wp, lp);  // the border
+        RECT outer;
+        GetWindowRect(box, &outer);
+        RECT client;
+        GetClientRect(box, &client);
+        MapWindowPoints(box, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        // Inside the border (as wide above and below as at the sides).
+        const LONG edge = client.left - outer.left;
+        OffsetRect(&client, -outer.left, -outer.top);
+        OffsetRect(&outer, -outer.left, -outer.top);
+        HDC dc = GetWindowDC(box);
+        HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        const RECT above{edge, edge, outer.right - edge, client.top};
+        const RECT below{edge, client.bottom, outer.right - edge, outer.bottom - edge};
+        if (above.bottom > above.top) FillRect(dc, &above, white);
+        if (below.bottom > below.top) FillRect(dc, &below, white);
+        ReleaseDC(box, dc);
+        return 0;
+    }
+    case WM_SETFONT: {
+        const LRESULT result = DefSubclassProc(box, msg, wp, lp);
+        SetWindowPos(box, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        return result;
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(box, line_box, k_line_box_id);
         break;
     default:
         break;
@@ -188,6 +245,11 @@ HWND FormWindow::make_control(const ui::Control& c, HWND parent, int id) {
     case ui::Kind::edit_box:
         SendMessageW(w, EM_SETLIMITTEXT, 0, 0);  // no length limit
         install_input_gate(w, c);
+        if (!c.multi_line) {
+            SetWindowSubclass(w, line_box, k_line_box_id, 0);
+            SetWindowPos(w, nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        }
         break;
     case ui::Kind::group_box:
         SetWindowSubclass(w, group_box, k_group_id, 0);

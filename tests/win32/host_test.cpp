@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -188,6 +189,20 @@ protected:
                 EXPECT_EQ(r.bottom - r.top, scaled(c.height, dpi));
             } else {
                 EXPECT_GE(r.bottom - r.top, scaled(c.height, dpi)) << "at least one line of its font";
+                // Its line in the middle of the box: the edit control draws
+                // at the top of its client area, one line high.
+                HDC dc = GetDC(w);
+                HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)));
+                TEXTMETRICW metrics{};
+                GetTextMetricsW(dc, &metrics);
+                SelectObject(dc, old);
+                ReleaseDC(w, dc);
+                RECT line;
+                GetClientRect(w, &line);
+                EXPECT_LE(line.bottom - line.top, metrics.tmHeight + 1) << "one line high";
+                MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&line), 2);
+                GetWindowRect(w, &r);
+                EXPECT_LE(std::abs((line.top - r.top) - (r.bottom - line.bottom)), 1) << "vertically centred";
             }
             if (!c.font.is_default_control_font()) {
                 LOGFONTW font{};
