@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/gbk.h"
+#include "app/win32/form_window.h"
 #include "app/win32/wide_text.h"
 
 namespace tallaro {
@@ -116,7 +117,8 @@ std::wstring box_message(HWND box) {
 struct FatalCase {
     const char* name;
     const wchar_t* mode;
-    const char* message;  // UTF-8
+    const char* message;        // UTF-8
+    bool nothing_left = false;  // no form window, not even a half-built one, stays behind
 };
 
 class FatalErrorBox : public ::testing::TestWithParam<FatalCase> {};
@@ -134,6 +136,9 @@ TEST_P(FatalErrorBox, ShowsItsMessageThenEndsWithMinusOne) {
     while (!wanted.empty() && (wanted.back() == L'\n' || wanted.back() == L'\r')) wanted.pop_back();
     while (!shown.empty() && (shown.back() == L'\n' || shown.back() == L'\r')) shown.pop_back();
     EXPECT_EQ(shown, wanted);
+    if (c.nothing_left) {
+        EXPECT_EQ(FindWindowW(FormWindow::k_class_name, nullptr), nullptr) << "a window that failed stays made";
+    }
     EXPECT_EQ(child.exit_status(300ms), 12345u) << "ended before OK";
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(child.exit_status(), 0xFFFFFFFFu);
@@ -141,8 +146,12 @@ TEST_P(FatalErrorBox, ShowsItsMessageThenEndsWithMinusOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Win32, FatalErrorBox,
-    ::testing::Values(FatalCase{"FatalError", L"fatal", "指定窗口尚未载入"},
-                      FatalCase{"MemoryExhausted", L"memory", "分配 4611686018427387903 字节内存失败!"}),
+    ::testing::Values(
+        FatalCase{"FatalError", L"fatal", "指定窗口尚未载入"},
+        FatalCase{"FatalErrorInTheCheckout", L"fatal_in_checkout", "指定窗口或窗口组件不存在或尚未载入"},
+        FatalCase{"MainWindowRefused", L"refuse_window", "载入启动窗口失败", true},
+        FatalCase{"ControlRefused", L"refuse_control", "载入启动窗口失败", true},
+        FatalCase{"MemoryExhausted", L"memory", "分配 4611686018427387903 字节内存失败!"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct EndCase {

@@ -244,6 +244,12 @@ TEST_F(Host, MainWindowIsBuiltFromItsForm) {
     GetWindowRect(main, &outer_rect);
     const LRESULT hit = SendMessageW(main, WM_NCHITTEST, 0, MAKELPARAM(outer_rect.left + 200, outer_rect.top + 12));
     EXPECT_EQ(hit, HTBORDER);
+    // Nor does the system menu (Alt+Space) offer to move, size or maximise.
+    HMENU menu = GetSystemMenu(main, FALSE);
+    for (const UINT command : {SC_MOVE, SC_SIZE, SC_MAXIMIZE}) {
+        EXPECT_EQ(GetMenuState(menu, command, MF_BYCOMMAND), static_cast<UINT>(-1)) << command;
+    }
+    EXPECT_NE(GetMenuState(menu, SC_MINIMIZE, MF_BYCOMMAND), static_cast<UINT>(-1));
     EXPECT_TRUE(pump_until([&] { return caption_looks_active(main); }));
     EXPECT_EQ(shown(main), "Tallaro Beta2017.2");
 
@@ -471,6 +477,67 @@ TEST_F(Host, CheckoutStaysAboveTheMainWindowItBelongsTo) {
                       });
     EXPECT_TRUE(pump_until([&] { return GetActiveWindow() == handle(k_main); }));
 }
+
+// The fresh main window after a bill has the input on 开始收银, whether the
+// cashier ended the bill with the mouse or the keyboard (Space on the
+// focused 结束该账单). Both go in as the system's input (SendInput), not as
+// messages to the button.
+class BillEnd : public Host, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BillEnd, GivesTheFreshWindowTheInputOnItsFirstButton) {
+    const bool keyboard = std::string(GetParam()) == "Keyboard";
+    click(k_main, "按钮1");
+    click(k_main, "按钮6");
+    HWND old_main = handle(k_main);
+    const auto send = [](std::vector<INPUT> inputs) {
+        return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+    };
+    run_in_modal_wait(control(k_main, "按钮2"),
+                      {
+                          {"checkout active", [&] { return GetActiveWindow() == handle(k_checkout); },
+                           [&] {
+                               type(control(k_checkout, "编辑框1"), L"20");
+                               click(k_checkout, "按钮1");
+                               HWND end = control(k_checkout, "按钮2");
+                               if (keyboard) {
+                                   SetFocus(end);
+                                   INPUT down{};
+                                   down.type = INPUT_KEYBOARD;
+                                   down.ki.wVk = VK_SPACE;
+                                   INPUT up = down;
+                                   up.ki.dwFlags = KEYEVENTF_KEYUP;
+                                   EXPECT_TRUE(send({down, up}));
+                               } else {
+                                   RECT r;
+                                   GetWindowRect(end, &r);
+                                   const int x = (r.left + r.right) / 2;
+                                   const int y = (r.top + r.bottom) / 2;
+                                   INPUT move{};
+                                   move.type = INPUT_MOUSE;
+                                   move.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+                                   move.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+                                   move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+                                   INPUT press{};
+                                   press.type = INPUT_MOUSE;
+                                   press.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+                                   INPUT release = press;
+                                   release.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+                                   EXPECT_TRUE(send({move, press, release}));
+                               }
+                           }},
+                          {"bill ended", [&] { return !shell->loaded(k_checkout); }, nullptr},
+                      });
+    ASSERT_TRUE(pump_until([&] { return !IsWindow(old_main); }));
+    HWND fresh = handle(k_main);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(pump_until([&] { return GetActiveWindow() == fresh && focus_name() == "按钮1"; }))
+        << "the focus is on " << focus_name();
+    EXPECT_EQ(focus_name(), "按钮1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, BillEnd, ::testing::Values("Mouse", "Keyboard"), [](const auto& row) {
+    return std::string(row.param);
+});
 
 TEST_F(Host, ClosingTheMainWindowEndsTheLoopWithZero) {
     PostMessageW(handle(k_main), WM_CLOSE, 0, 0);

@@ -1,7 +1,11 @@
 // A program that brings the Win32 host to one of its ends, for the exit
-// tests: "fatal" raises a fatal error once the main window is up; "memory"
-// asks operator new for more than there is, which the host turns into the
-// fatal error of exhausted memory at its next message.
+// tests: "fatal" raises a fatal error once the main window is up;
+// "fatal_in_checkout" raises one from inside the checkout's modal wait (an
+// operation reading a control that does not exist); "memory" asks operator
+// new for more than there is, which the host turns into the fatal error of
+// exhausted memory at its next message; "refuse_window" and "refuse_control"
+// have the system refuse to make the main window, or its first edit box, as
+// it may when it runs out of window handles or desktop heap.
 #include <windows.h>
 
 #include <cstdint>
@@ -9,13 +13,46 @@
 #include <string>
 
 #include "app/gbk.h"
+#include "app/win32/form_window.h"
 #include "app/win32/win32_shell.h"
+#include "app/window_ops.h"
+
+namespace {
+
+const wchar_t* g_refused = nullptr;
+tallaro::Win32Shell* g_shell = nullptr;
+
+// A CBT hook that fails the creation of every window of the refused class.
+LRESULT CALLBACK refuse(int code, WPARAM wp, LPARAM lp) {
+    if (code == HCBT_CREATEWND) {
+        wchar_t cls[64];
+        if (GetClassNameW(reinterpret_cast<HWND>(wp), cls, 64) && lstrcmpiW(cls, g_refused) == 0) return 1;
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int) {
     const std::wstring mode = command_line ? command_line : L"";
+    if (mode == L"refuse_window") g_refused = tallaro::FormWindow::k_class_name;
+    if (mode == L"refuse_control") g_refused = L"Edit";
+    if (g_refused) SetWindowsHookExW(WH_CBT, refuse, nullptr, GetCurrentThreadId());
     tallaro::Win32Shell shell(instance);
+    g_shell = &shell;
     if (!shell.start()) return 3;
     if (mode == L"fatal") tallaro::fatal_error(tallaro::gbk_from_utf8("指定窗口尚未载入"));
+    if (mode == L"fatal_in_checkout") {
+        using tallaro::Window;
+        SendMessageW(shell.control(Window::main, "按钮1"), BM_CLICK, 0, 0);
+        // Once the checkout's wait runs, an operation reads what is not there.
+        SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR timer, DWORD) {
+            if (!g_shell->loaded(Window::checkout)) return;
+            KillTimer(nullptr, timer);
+            tallaro::read_text(Window::checkout, "编辑框9");
+        });
+        PostMessageW(shell.control(Window::main, "按钮2"), BM_CLICK, 0, 0);
+    }
     if (mode == L"memory") {
         try {
             volatile std::size_t n = SIZE_MAX / 4;
