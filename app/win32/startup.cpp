@@ -5,7 +5,6 @@
 #include "app/command_line.h"
 #include "app/fp_env.h"
 #include "app/win32/console.h"
-#include "app/win32/dpi.h"
 #include "app/win32/win32_shell.h"
 
 namespace tallaro {
