@@ -57,6 +57,9 @@ struct Control {
     // without a trailing "："; an empty description is none.
     std::string_view accessible_name{};
     std::string_view accessible_description{};
+    // A live text: a screen reader announces its changes (an amount), not
+    // only when the cashier's focus is on it.
+    bool announce = false;
 };
 
 // A button's click, and the operation it runs.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/accessibility.h"
 #include "app/form_walk.h"
 #include "app/gbk.h"
 #include "app/qt/gbk_qt.h"
@@ -173,9 +174,10 @@ void keep_first_line(QLineEdit* edit, const QString& text) {
     edit->setCursorPosition(static_cast<int>(cut));
 }
 
-// What a screen reader calls a control that the form names no other way:
-// its caption, without the colon that ends a caption placed before a box.
-QString caption_name(const QString& caption) { return caption.endsWith(u'：') ? caption.chopped(1) : caption; }
+// What a screen reader calls a control that shows `caption`.
+QString name_of(const ui::Control& row, const QString& caption) {
+    return QString::fromStdU16String(accessible_name(row, caption.toStdU16String()));
+}
 
 }  // namespace
 
@@ -256,7 +258,7 @@ QWidget* FormControls::make_control(const ui::Control& c, QWidget* parent) {
     w->setObjectName(qs(c.name));
     w->setFont(font_for(c.font));
     w->setEnabled(c.enabled);
-    if (!c.accessible_name.empty()) w->setAccessibleName(qs(c.accessible_name));
+    if (!c.accessible_name.empty()) w->setAccessibleName(name_of(c, {}));
     if (!c.accessible_description.empty()) w->setAccessibleDescription(qs(c.accessible_description));
     // The form's pixels are Qt's logical pixels: the device pixel ratio
     // scales them, so the walk's scale is the base one.
@@ -321,7 +323,7 @@ void FormControls::write_text(std::string_view name, std::string_view gbk) {
     }
     // A caption is the control's accessible name unless the form gives one;
     // setting it tells a screen reader that the caption changed.
-    if (w && c && c->accessible_name.empty()) w->setAccessibleName(caption_name(text));
+    if (w && c && c->accessible_name.empty()) w->setAccessibleName(name_of(*c, text));
 }
 
 void FormControls::set_disabled(std::string_view name, bool disabled) {

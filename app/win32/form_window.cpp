@@ -14,6 +14,7 @@
 
 #include "app/form_walk.h"
 #include "app/gbk.h"
+#include "app/win32/accessible_control.h"
 #include "app/win32/dpi.h"
 #include "app/win32/fonts.h"
 #include "app/win32/input_gate.h"
@@ -134,7 +135,7 @@ bool FormWindow::register_class(HINSTANCE instance) {
 }
 
 FormWindow::FormWindow(const ui::Form& form, HINSTANCE instance, HWND owner, Fonts& fonts, Events events)
-    : form_(form), fonts_(fonts), events_(std::move(events)) {
+    : form_(form), fonts_(fonts), events_(std::move(events)), announcements_(form) {
     dpi_ = dpi_of(nullptr);
     const auto [width, height] = frame_size();
     const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
@@ -183,6 +184,7 @@ void FormWindow::build() {
     for (const ui::Control& c : form_.controls) {
         if (!c.text.empty()) write_text(c.name, gbk_from_utf8(c.text));
     }
+    announcements_.built();
 }
 
 FormWindow::~FormWindow() { tear_down(); }
@@ -240,6 +242,7 @@ HWND FormWindow::make_control(const ui::Control& c, HWND parent, int id) {
         DestroyWindow(w);
         throw std::runtime_error("SetPropW");
     }
+    make_accessible(w, c);
     SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     switch (c.kind) {
     case ui::Kind::edit_box:
@@ -442,12 +445,19 @@ void FormWindow::write_text(std::string_view name, std::string_view gbk) {
         SendMessageW(w, EM_SETSEL, 0, 0);
         if (row->multi_line) SendMessageW(w, WM_VSCROLL, SB_TOP, 0);
         SendMessageW(w, EM_SCROLLCARET, 0, 0);
-        return;
+    } else {
+        const std::wstring text = row ? shown_text(*row, gbk) : wide_from_gbk(gbk);
+        SetWindowTextW(w, text.c_str());
+        // A label paints its whole rectangle anew.
+        InvalidateRect(w, nullptr, TRUE);
     }
-    const std::wstring text = row ? shown_text(*row, gbk) : wide_from_gbk(gbk);
-    SetWindowTextW(w, text.c_str());
-    // A label paints its whole rectangle anew.
-    InvalidateRect(w, nullptr, TRUE);
+    if (announcements_.written(name, gbk)) announce(w);
+}
+
+void FormWindow::shown() {
+    for (std::string_view name : announcements_.shown()) {
+        if (HWND w = control(name)) announce(w);
+    }
 }
 
 void FormWindow::set_disabled(std::string_view name, bool disabled) {

@@ -10,7 +10,8 @@
 // control of the form made, placed, stacked and cycled through with Tab as
 // the shared walk over the form says (app/form_walk.h), with its text, font,
 // colours, border, input kind and enabled state; the focus given back on
-// activation.
+// activation. Assistive tools read each control with the form's name and
+// description (app/win32/accessible_control.h).
 // Each control window carries its form name (the "tallaro.control" property
 // points at its form row) and its form position as its control id.
 //
@@ -26,6 +27,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/accessibility.h"
 #include "app/held_text.h"
 #include "ui/form.h"
 
@@ -71,6 +73,9 @@ public:
     std::string read_text(std::string_view name) const;
     void write_text(std::string_view name, std::string_view gbk);
     void set_disabled(std::string_view name, bool disabled);
+    // The window is on the screen: its live texts that its loading changed
+    // are announced (app/accessibility.h).
+    void shown();
 
     // While blocked the window takes no input and its caption looks inactive.
     void set_blocked(bool blocked);
@@ -128,6 +133,7 @@ private:
     int dpi_ = 96;
     std::map<std::string, HWND, std::less<>> controls_;
     std::map<std::string, HeldText, std::less<>> held_;  // app/held_text.h
+    Announcements announcements_;
     std::map<COLORREF, HBRUSH> brushes_;
     HWND last_focus_ = nullptr;
     HICON icon_ = nullptr;

@@ -1,6 +1,7 @@
 #include "app/win32/startup.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include "app/command_line.h"
 #include "app/fp_env.h"
@@ -22,8 +23,17 @@ int run_program(HINSTANCE instance) {
     set_floating_point_environment();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
-    Win32Shell shell(instance);
-    return shell.run();
+    // Assistive tools in other processes reach the controls through COM
+    // (app/win32/accessible_control.h); without it they read what the
+    // system reads alone.
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    int status = 0;
+    {
+        Win32Shell shell(instance);
+        status = shell.run();
+    }
+    if (com) CoUninitialize();
+    return status;
 }
 
 }  // namespace tallaro

@@ -101,6 +101,7 @@ void Win32Shell::show_window(Window window, bool) {
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
     raise_window(window, false);
+    this->window(window)->shown();
 }
 
 void Win32Shell::raise_window(Window window, bool restore) {

@@ -9,7 +9,7 @@
 set -uo pipefail
 objdump=$1
 shift
-windows7_dlls='kernel32 user32 gdi32 comctl32 comdlg32 advapi32 shell32 shlwapi ole32 oleaut32 msvcrt imm32 uxtheme
+windows7_dlls='kernel32 user32 gdi32 comctl32 comdlg32 advapi32 shell32 shlwapi ole32 oleaut32 oleacc msvcrt imm32 uxtheme
     version winmm dwmapi usp10 msimg32 ntdll'
 later_functions='GetSystemTimePreciseAsFileTime CreateFile2 SetDefaultDllDirectories AddDllDirectory SetThreadDescription
     GetDpiForWindow GetDpiForSystem GetSystemMetricsForDpi AdjustWindowRectExForDpi SetProcessDpiAwarenessContext

@@ -1,0 +1,232 @@
+#include "app/win32/accessible_control.h"
+
+#include <commctrl.h>
+#include <initguid.h>
+#include <oleacc.h>
+#include <versionhelpers.h>
+
+#include <new>
+#include <string>
+
+#include "app/accessibility.h"
+#include "app/win32/wide_text.h"
+
+namespace tallaro {
+
+namespace {
+
+// UI Automation's LiveSetting property, and its polite value.
+DEFINE_GUID(k_live_setting, 0xc12bcd8e, 0x2a8e, 0x4950, 0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb);
+constexpr LONG k_polite = 1;
+constexpr UINT_PTR k_subclass_id = 0x7A14;
+// EVENT_OBJECT_LIVEREGIONCHANGED, which the headers declare for Windows 8
+// and later only.
+constexpr DWORD k_live_region_changed = 0x8019;
+
+bool is_self(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+
+BSTR bstr(const std::wstring& text) {
+    return text.empty() ? nullptr : SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
+
+// The system's object for the control, with the form's name and
+// description, and unavailable while its window is blocked. Everything
+// else is the system's answer.
+class AccessibleControl final : public IAccessible, public IOleWindow {
+public:
+    AccessibleControl(HWND control, const ui::Control& row, IAccessible* standard)
+        : hwnd_(control), row_(row), standard_(standard) {}
+    AccessibleControl(const AccessibleControl&) = delete;
+    AccessibleControl& operator=(const AccessibleControl&) = delete;
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+            *out = static_cast<IAccessible*>(this);
+        } else if (iid == IID_IOleWindow) {
+            *out = static_cast<IOleWindow*>(this);
+        } else {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG left = InterlockedDecrement(&refs_);
+        if (left == 0) delete this;
+        return static_cast<ULONG>(left);
+    }
+
+    // IOleWindow: which window the object stands for.
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* out) override {
+        if (!out) return E_POINTER;
+        *out = hwnd_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+    // IDispatch
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override { return standard_->GetTypeInfoCount(n); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID lcid, ITypeInfo** info) override {
+        return standard_->GetTypeInfo(i, lcid, info);
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT n, LCID lcid, DISPID* ids) override {
+        return standard_->GetIDsOfNames(iid, names, n, lcid, ids);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
+                                     VARIANT* result, EXCEPINFO* exception, UINT* arg) override {
+        return standard_->Invoke(id, iid, lcid, flags, params, result, exception, arg);
+    }
+
+    // IAccessible: the form's name and description, the window's state.
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
+        if (!is_self(child)) return standard_->get_accName(child, out);
+        if (!out) return E_POINTER;
+        if (!IsWindow(hwnd_)) return E_FAIL;
+        std::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+        caption.resize(
+            static_cast<std::size_t>(GetWindowTextW(hwnd_, caption.data(), static_cast<int>(caption.size()))));
+        const std::u16string name =
+            accessible_name(row_,
+                            std::u16string_view(reinterpret_cast<const char16_t*>(caption.data()), caption.size()));
+        *out = bstr(std::wstring(name.begin(), name.end()));
+        return *out ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override {
+        if (!is_self(child)) return standard_->get_accDescription(child, out);
+        if (!out) return E_POINTER;
+        *out = bstr(wide_from_utf8(row_.accessible_description));
+        return *out ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override {
+        const HRESULT hr = standard_->get_accState(child, out);
+        if (SUCCEEDED(hr) && is_self(child) && out->vt == VT_I4 && !IsWindowEnabled(GetAncestor(hwnd_, GA_ROOT))) {
+            // A modal window blocks this one: nothing in it takes input.
+            out->lVal |= STATE_SYSTEM_UNAVAILABLE;
+            out->lVal &= ~(STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED);
+        }
+        return hr;
+    }
+
+    // The rest as the system answers.
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** out) override { return standard_->get_accParent(out); }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* n) override { return standard_->get_accChildCount(n); }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
+        return standard_->get_accChild(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* out) override {
+        return standard_->get_accValue(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override {
+        return standard_->get_accRole(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* out) override {
+        return standard_->get_accHelp(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
+        return standard_->get_accHelpTopic(file, child, topic);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* out) override {
+        return standard_->get_accKeyboardShortcut(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* out) override { return standard_->get_accFocus(out); }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* out) override { return standard_->get_accSelection(out); }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* out) override {
+        return standard_->get_accDefaultAction(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
+        return standard_->accSelect(flags, child);
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(long* x, long* y, long* w, long* h, VARIANT child) override {
+        return standard_->accLocation(x, y, w, h, child);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(long dir, VARIANT start, VARIANT* out) override {
+        return standard_->accNavigate(dir, start, out);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* out) override {
+        return standard_->accHitTest(x, y, out);
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        return standard_->accDoDefaultAction(child);
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
+        return standard_->put_accValue(child, value);
+    }
+
+private:
+    ~AccessibleControl() { standard_->Release(); }
+
+    LONG refs_ = 1;
+    HWND hwnd_;
+    const ui::Control& row_;
+    IAccessible* standard_;
+};
+
+// Windows' annotation service, made once for the process: what gives a
+// live text its LiveSetting. Null where the system has none.
+IAccPropServices* annotations() {
+    static IAccPropServices* const service = [] {
+        IAccPropServices* made = nullptr;
+        if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                    reinterpret_cast<void**>(&made))))
+            made = nullptr;
+        return made;
+    }();
+    return service;
+}
+
+LRESULT CALLBACK accessible_subclass(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+    const auto& row = *reinterpret_cast<const ui::Control*>(data);
+    switch (msg) {
+    case WM_GETOBJECT:
+        if (static_cast<LONG>(lp) == OBJID_CLIENT) {
+            IAccessible* standard = nullptr;
+            if (SUCCEEDED(CreateStdAccessibleObject(w, OBJID_CLIENT, IID_IAccessible,
+                                                    reinterpret_cast<void**>(&standard)))) {
+                auto* object = new (std::nothrow) AccessibleControl(w, row, standard);
+                if (!object) {
+                    standard->Release();
+                    break;
+                }
+                const LRESULT answer = LresultFromObject(IID_IAccessible, wp, static_cast<IAccessible*>(object));
+                object->Release();
+                if (answer > 0) return answer;
+            }
+        }
+        break;
+    case WM_NCDESTROY:
+        if (row.announce && annotations()) {
+            const MSAAPROPID props[] = {k_live_setting};
+            annotations()->ClearHwndProps(w, OBJID_CLIENT, CHILDID_SELF, props, 1);
+        }
+        RemoveWindowSubclass(w, accessible_subclass, k_subclass_id);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(w, msg, wp, lp);
+}
+
+}  // namespace
+
+void make_accessible(HWND control, const ui::Control& row) {
+    SetWindowSubclass(control, accessible_subclass, k_subclass_id, reinterpret_cast<DWORD_PTR>(&row));
+    if (row.announce && IsWindows8OrGreater() && annotations()) {
+        VARIANT polite;
+        VariantInit(&polite);
+        polite.vt = VT_I4;
+        polite.lVal = k_polite;
+        annotations()->SetHwndProp(control, OBJID_CLIENT, CHILDID_SELF, k_live_setting, polite);
+    }
+}
+
+void announce(HWND control) {
+    NotifyWinEvent(IsWindows8OrGreater() ? k_live_region_changed : EVENT_SYSTEM_ALERT, control, OBJID_CLIENT,
+                   CHILDID_SELF);
+}
+
+}  // namespace tallaro

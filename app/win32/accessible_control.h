@@ -1,0 +1,26 @@
+#pragma once
+// What Windows' assistive tools (Narrator, NVDA, JAWS, through Active
+// Accessibility and UI Automation) read of a control made from a form row:
+// the system's own accessible object for it, so its role, value, states and
+// actions are the standard ones, with the name and the description the form
+// gives (app/accessibility.h), and unavailable while a modal window blocks
+// its window. A live text (a row marked `announce`) is a polite live region,
+// and announce() tells the tools that it changed: a live region change from
+// Windows 8 on, an alert on Windows 7, which has no live regions.
+//
+// The process's thread must have COM initialised for tools in other
+// processes to reach the objects; without it the controls are read as the
+// system reads them on its own.
+
+#include <windows.h>
+
+#include "ui/form.h"
+
+namespace tallaro {
+
+// Gives the control its accessible object (the row outlives the control).
+void make_accessible(HWND control, const ui::Control& row);
+// Tells the tools that the live text of that control changed.
+void announce(HWND control);
+
+}  // namespace tallaro

@@ -1,0 +1,358 @@
+// What a screen reader on Windows reads of tallaro.exe, read as one does:
+// from another process, through Active Accessibility (oleacc's
+// AccessibleObjectFromWindow on each control: name, description, role,
+// state, value), and listening with an out-of-context WinEvent hook for the
+// announcements of the live texts. A whole bill: the fresh main window, the
+// bill's entries, the checkout opening (the amount due announced), the
+// payment settled (the amount received and the change announced, once),
+// the bill ended.
+//
+// Wine's oleacc has no proxy for buttons, labels and group boxes: it reads
+// them as plain client areas. For those the role is checked as Windows' own
+// proxy would read it, from the control's class and style, and the test says
+// so.
+#include <gtest/gtest.h>
+#include <oleacc.h>
+#include <windows.h>
+
+#include <chrono>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/win32/form_window.h"
+#include "app/win32/wide_text.h"
+#include "tests/win32/child_process.h"
+#include "ui/form.h"
+
+namespace tallaro {
+namespace {
+
+using namespace std::chrono_literals;
+
+// What an announcement reaches the hook as.
+constexpr DWORD k_live_region_changed = 0x8019;  // EVENT_OBJECT_LIVEREGIONCHANGED
+
+struct Heard {
+    DWORD event;
+    HWND control;
+};
+std::vector<Heard> g_heard;
+
+void CALLBACK hear(HWINEVENTHOOK, DWORD event, HWND w, LONG object, LONG child, DWORD, DWORD) {
+    // The hook's range takes in every object event: only the two that
+    // announce count.
+    if (event != EVENT_SYSTEM_ALERT && event != k_live_region_changed) return;
+    if (object == OBJID_CLIENT && child == CHILDID_SELF) g_heard.push_back({event, w});
+}
+
+// Runs the test's own messages (the hook's calls come that way) until the
+// condition holds or the deadline passes.
+template <class Condition>
+bool pump_until(Condition done, std::chrono::milliseconds patience = 20s) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+    return true;
+}
+
+// Lets the program's queued work and the hook's deliveries through for a
+// moment: what must not arrive would have arrived by then.
+void settle() {
+    const auto until = std::chrono::steady_clock::now() + 700ms;
+    pump_until([&] { return std::chrono::steady_clock::now() >= until; });
+}
+
+std::string utf8(const wchar_t* w, std::size_t n) {
+    std::string out;
+    const int size = WideCharToMultiByte(CP_UTF8, 0, w, static_cast<int>(n), nullptr, 0, nullptr, nullptr);
+    out.resize(static_cast<std::size_t>(size));
+    WideCharToMultiByte(CP_UTF8, 0, w, static_cast<int>(n), out.data(), size, nullptr, nullptr);
+    return out;
+}
+std::string take(BSTR b) {
+    std::string s = b ? utf8(b, SysStringLen(b)) : std::string();
+    SysFreeString(b);
+    return s;
+}
+
+// What a screen reader reads of one control.
+struct Read {
+    bool reached = false;
+    std::string name, description, value;
+    long role = 0, state = 0;
+};
+
+Read read(HWND control) {
+    Read r;
+    IAccessible* acc = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&acc))))
+        return r;
+    r.reached = true;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR b = nullptr;
+    if (acc->get_accName(self, &b) == S_OK) r.name = take(b);
+    b = nullptr;
+    if (acc->get_accDescription(self, &b) == S_OK) r.description = take(b);
+    b = nullptr;
+    if (acc->get_accValue(self, &b) == S_OK) r.value = take(b);
+    VARIANT v;
+    VariantInit(&v);
+    if (SUCCEEDED(acc->get_accRole(self, &v)) && v.vt == VT_I4) r.role = v.lVal;
+    VariantInit(&v);
+    if (SUCCEEDED(acc->get_accState(self, &v)) && v.vt == VT_I4) r.state = v.lVal;
+    acc->Release();
+    return r;
+}
+
+// The role Windows' own proxy gives a control of the program: from its
+// class and style. Wine's oleacc reads only edit boxes by their class.
+long windows_role(HWND control) {
+    wchar_t cls[32];
+    GetClassNameW(control, cls, 32);
+    const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+    if (lstrcmpiW(cls, L"Edit") == 0) return ROLE_SYSTEM_TEXT;
+    if (lstrcmpiW(cls, L"Static") == 0) return ROLE_SYSTEM_STATICTEXT;
+    if (lstrcmpiW(cls, L"Button") == 0) {
+        if ((style & BS_TYPEMASK) == BS_GROUPBOX) return ROLE_SYSTEM_GROUPING;
+        if ((style & BS_TYPEMASK) == BS_PUSHBUTTON || (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            return ROLE_SYSTEM_PUSHBUTTON;
+    }
+    return 0;
+}
+
+// A control of a form window by its form name: its id is its form position.
+HWND control(HWND window, const ui::Form& form, std::string_view name) {
+    const ui::Control* row = ui::find_control(form, name);
+    if (!row) return nullptr;
+    struct Search {
+        int id;
+        HWND found;
+    } search{FormWindow::k_first_control_id + static_cast<int>(row - form.controls.data()), nullptr};
+    EnumChildWindows(
+        window,
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            if (GetDlgCtrlID(w) != s->id) return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+struct Expected {
+    const char* control;
+    const char* name;
+    const char* description;  // "" for none
+};
+
+const Expected k_main[] = {
+    {"编辑框1", "销售记录", "列出本单的每件商品及其金额"},
+    {"编辑框2", "自定义价格", "输入一件商品的价格，再按确认录入"},
+    {"编辑框3", "目前金额总计", "本单已录入商品的金额合计"},
+    {"标签3", "目前金额总计", ""},
+    {"标签1", "自定义价格", ""},
+    {"按钮1", "开始收银", "开始新的账单，在销售记录中记下当前时间"},
+    {"按钮2", "开始结账", "打开结账窗口，收款找零"},
+    {"按钮3", "0.1元", "按此价格录入一件商品"},
+    {"按钮12", "500元", "按此价格录入一件商品"},
+    {"按钮13", "确认", "把自定义价格作为一件商品录入"},
+    {"按钮14", "使用结束 退出程序", "结束收银，关闭全部窗口并退出程序"},
+    {"分组框1", "输入商品价格（开始收银后可以开始）", ""},
+};
+
+const Expected k_checkout[] = {
+    {"编辑框1", "实收金额", "输入顾客付的金额"},     {"标签4", "请输入实收金额", ""},
+    {"按钮1", "确认", "按实收金额计算找零"},         {"按钮2", "结束该账单", "结束本单，为下一位顾客打开新的主窗口"},
+    {"标签3", "请等待付款......", "顾客实付的金额"}, {"标签5", "请等待付款......", "应找给顾客的零钱"},
+};
+
+// The Windows whose announcement the program must use: live regions from
+// Windows 8 on, an alert on Windows 7.
+struct Version {
+    const char* name;
+    const wchar_t* wine_name;  // as Wine's settings name it
+    DWORD announcement;
+};
+
+void PrintTo(const Version& row, std::ostream* out) { *out << row.name; }
+
+// tallaro.exe as Wine runs it for that Windows: Wine reports the version its
+// settings give a program's file name, so a copy under a name of its own
+// runs as that version.
+std::wstring program_as(const Version& version) {
+    const std::wstring name = std::wstring(L"tallaro-") + version.wine_name + L".exe";
+    const std::wstring path = beside_test(name.c_str());
+    if (!CopyFileW(the_program().c_str(), path.c_str(), FALSE)) return the_program();
+    HKEY key = nullptr;
+    const std::wstring settings = L"Software\\Wine\\AppDefaults\\" + name;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, settings.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) ==
+        ERROR_SUCCESS) {
+        const std::wstring value = version.wine_name;
+        RegSetValueExW(key, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    }
+    return path;
+}
+
+class ScreenReader : public ::testing::TestWithParam<Version> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+        program_.emplace(program_as(GetParam()), L"");
+        ASSERT_TRUE(program_->started());
+        main_ = program_->find_window(wide_from_utf8(ui::main_form().title));
+        ASSERT_NE(main_, nullptr);
+        hook_ = SetWinEventHook(EVENT_SYSTEM_ALERT, k_live_region_changed, nullptr, hear, program_->pid(), 0,
+                                WINEVENT_OUTOFCONTEXT);
+        ASSERT_NE(hook_, nullptr);
+        g_heard.clear();
+    }
+    void TearDown() override {
+        if (hook_) UnhookWinEvent(hook_);
+        CoUninitialize();
+    }
+
+    // Every row's name and description, and the role as Windows reads it.
+    static void expect_rows(HWND window, const ui::Form& form, const Expected* rows, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            SCOPED_TRACE(rows[i].control);
+            HWND w = control(window, form, rows[i].control);
+            ASSERT_NE(w, nullptr);
+            const Read r = read(w);
+            ASSERT_TRUE(r.reached);
+            EXPECT_EQ(r.name, rows[i].name);
+            EXPECT_EQ(r.description, rows[i].description);
+            if (r.role == ROLE_SYSTEM_CLIENT) {
+                // Wine has no proxy for this class: what Windows' proxy
+                // reads from the class and style.
+                EXPECT_NE(windows_role(w), 0);
+            } else {
+                EXPECT_EQ(r.role, windows_role(w));
+            }
+        }
+    }
+
+    // The controls that do not read unavailable exactly when they take no
+    // input: disabled, or in a window that a modal window blocks.
+    static std::string wrong_availability(HWND window, const ui::Form& form, bool blocked) {
+        std::string out;
+        for (const ui::Control& row : form.controls) {
+            HWND w = control(window, form, row.name);
+            const bool unavailable = (read(w).state & STATE_SYSTEM_UNAVAILABLE) != 0;
+            if (unavailable != (blocked || !IsWindowEnabled(w)))
+                out += std::string(row.name) + (unavailable ? " unavailable; " : " available; ");
+        }
+        return out;
+    }
+
+    void click(HWND window, const ui::Form& form, std::string_view name) {
+        HWND w = control(window, form, name);
+        ASSERT_NE(w, nullptr) << name;
+        PostMessageW(w, BM_CLICK, 0, 0);
+    }
+    void type(HWND window, const ui::Form& form, std::string_view name, const wchar_t* text) {
+        HWND w = control(window, form, name);
+        ASSERT_NE(w, nullptr) << name;
+        for (const wchar_t* p = text; *p; ++p) PostMessageW(w, WM_CHAR, *p, 1);
+    }
+    static std::string name_of(HWND window, const ui::Form& form, std::string_view name) {
+        return read(control(window, form, name)).name;
+    }
+
+    std::optional<Child> program_;
+    HWND main_ = nullptr;
+    HWINEVENTHOOK hook_ = nullptr;
+};
+
+TEST_P(ScreenReader, ReadsAWholeBill) {
+    const ui::Form& m = ui::main_form();
+    const ui::Form& c = ui::checkout_form();
+    expect_rows(main_, m, k_main, std::size(k_main));
+    {
+        SCOPED_TRACE("read-only and editable boxes");
+        EXPECT_TRUE(read(control(main_, m, "编辑框1")).state & STATE_SYSTEM_READONLY);
+        EXPECT_TRUE(read(control(main_, m, "编辑框3")).state & STATE_SYSTEM_READONLY);
+        EXPECT_FALSE(read(control(main_, m, "编辑框2")).state & STATE_SYSTEM_READONLY);
+        EXPECT_TRUE(read(control(main_, m, "按钮2")).state & STATE_SYSTEM_UNAVAILABLE) << "disabled button";
+    }
+
+    // A bill of 0.5 and 2: the entries reach the log's and the total's values.
+    click(main_, m, "按钮1");
+    ASSERT_TRUE(pump_until([&] { return IsWindowEnabled(control(main_, m, "按钮4")); }));
+    click(main_, m, "按钮4");
+    type(main_, m, "编辑框2", L"2");
+    ASSERT_TRUE(pump_until([&] { return IsWindowEnabled(control(main_, m, "按钮13")); }));
+    click(main_, m, "按钮13");
+    ASSERT_TRUE(pump_until([&] { return read(control(main_, m, "编辑框3")).value == "2.5"; }))
+        << read(control(main_, m, "编辑框3")).value;
+    EXPECT_NE(read(control(main_, m, "编辑框1")).value.find("第2件商品，金额 2 元"), std::string::npos)
+        << read(control(main_, m, "编辑框1")).value;
+    EXPECT_EQ(wrong_availability(main_, m, false), "");
+    settle();
+    EXPECT_TRUE(g_heard.empty()) << "the main window has no live text";
+
+    // The checkout opens: its controls named, the main window's all
+    // unavailable, the amount due announced once.
+    click(main_, m, "按钮2");
+    HWND checkout = program_->find_window(wide_from_utf8(c.title));
+    ASSERT_NE(checkout, nullptr);
+    expect_rows(checkout, c, k_checkout, std::size(k_checkout));
+    ASSERT_TRUE(pump_until([&] { return !g_heard.empty(); })) << "the amount due was not announced";
+    settle();
+    ASSERT_EQ(g_heard.size(), 1u);
+    EXPECT_EQ(g_heard[0].event, GetParam().announcement);
+    EXPECT_EQ(g_heard[0].control, control(checkout, c, "标签2"));
+    EXPECT_EQ(name_of(checkout, c, "标签2"), "应收金额 2.5 元人民币");
+    EXPECT_EQ(wrong_availability(main_, m, true), "");
+    EXPECT_EQ(wrong_availability(checkout, c, false), "");
+
+    // The payment settled: the amount received, then the change, once each.
+    g_heard.clear();
+    type(checkout, c, "编辑框1", L"10");
+    click(checkout, c, "按钮1");
+    ASSERT_TRUE(pump_until([&] { return g_heard.size() >= 2; })) << g_heard.size() << " announcements";
+    settle();
+    ASSERT_EQ(g_heard.size(), 2u);
+    EXPECT_EQ(g_heard[1].event, GetParam().announcement);
+    EXPECT_EQ(g_heard[0].control, control(checkout, c, "标签3"));
+    EXPECT_EQ(g_heard[1].control, control(checkout, c, "标签5"));
+    EXPECT_EQ(name_of(checkout, c, "标签3"), "实收金额 10 元人民币");
+    EXPECT_EQ(name_of(checkout, c, "标签5"), "找零金额 7.5 元人民币");
+
+    // The same payment again changes nothing, and nothing is said.
+    g_heard.clear();
+    click(checkout, c, "按钮1");
+    settle();
+    EXPECT_TRUE(g_heard.empty()) << g_heard.size() << " announcements";
+
+    // The bill ends: a fresh main window, every control available, silent.
+    click(checkout, c, "按钮2");
+    ASSERT_TRUE(pump_until([&] { return !IsWindow(checkout); }));
+    HWND fresh = program_->find_window(wide_from_utf8(m.title));
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_TRUE(pump_until([&] { return IsWindowEnabled(fresh); }));
+    expect_rows(fresh, m, k_main, std::size(k_main));
+    EXPECT_EQ(wrong_availability(fresh, m, false), "");
+    EXPECT_TRUE(read(control(fresh, m, "按钮1")).state & STATE_SYSTEM_FOCUSABLE);
+    settle();
+    EXPECT_TRUE(g_heard.empty()) << g_heard.size() << " announcements";
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32, ScreenReader,
+                         ::testing::Values(Version{"Windows7", L"win7", EVENT_SYSTEM_ALERT},
+                                           Version{"Windows10", L"win10", k_live_region_changed}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace tallaro
