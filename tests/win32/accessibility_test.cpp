@@ -316,6 +316,8 @@ TEST_P(ScreenReader, ReadsAWholeBill) {
     EXPECT_EQ(name_of(checkout, c, "标签2"), "应收金额 2.5 元人民币");
     EXPECT_EQ(wrong_availability(main_, m, true), "");
     EXPECT_EQ(wrong_availability(checkout, c, false), "");
+    EXPECT_TRUE(pump_until([&] { return read(control(checkout, c, "编辑框1")).state & STATE_SYSTEM_FOCUSED; }))
+        << "the amount received box does not read focused";
 
     // The payment settled: the amount received, then the change, once each.
     g_heard.clear();
@@ -345,6 +347,8 @@ TEST_P(ScreenReader, ReadsAWholeBill) {
     expect_rows(fresh, m, k_main, std::size(k_main));
     EXPECT_EQ(wrong_availability(fresh, m, false), "");
     EXPECT_TRUE(read(control(fresh, m, "按钮1")).state & STATE_SYSTEM_FOCUSABLE);
+    EXPECT_TRUE(pump_until([&] { return read(control(fresh, m, "按钮1")).state & STATE_SYSTEM_FOCUSED; }))
+        << "the fresh window's first button does not read focused";
     settle();
     EXPECT_TRUE(g_heard.empty()) << g_heard.size() << " announcements";
 }
