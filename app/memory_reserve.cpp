@@ -47,6 +47,10 @@ std::size_t failed_allocation_bytes() noexcept { return g_failed_bytes.load(std:
 
 bool memory_exhaustion_under_way() noexcept { return g_ending.load(); }
 
+void memory_exhaustion_requested() noexcept {
+    if (!memory_exhaustion_under_way()) memory_exhausted();
+}
+
 void memory_exhausted() noexcept {
     g_ending.store(true);
     give_back_reserve();

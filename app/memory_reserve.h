@@ -44,5 +44,10 @@ std::size_t failed_allocation_bytes() noexcept;
 [[noreturn]] void memory_exhausted() noexcept;
 // Whether that has begun: a second request to end finds the box up.
 bool memory_exhaustion_under_way() noexcept;
+// The event loop's answer to ask_to_end: memory_exhausted(), unless that has
+// begun already. The request may come after the exhaustion was taken where
+// it happened (a window procedure's catch), through the box's own loop: the
+// box stays up.
+void memory_exhaustion_requested() noexcept;
 
 }  // namespace tallaro

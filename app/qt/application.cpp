@@ -22,9 +22,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 }
 
 void Application::customEvent(QEvent* event) {
-    // The new handler's request arrives after the box for the same failure
-    // may already be up; then it has nothing left to do.
-    if (is_exhaustion_event(event->type()) && !memory_exhaustion_under_way()) memory_exhausted();
+    if (is_exhaustion_event(event->type())) memory_exhaustion_requested();
     QApplication::customEvent(event);
 }
 

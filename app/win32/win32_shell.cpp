@@ -251,7 +251,7 @@ LRESULT Win32Shell::handle_message(UINT msg, WPARAM wp, LPARAM lp) {
         }
         return 0;
     case k_exhausted:
-        memory_exhausted();
+        memory_exhaustion_requested();
         return 0;
     case k_wake:
         return 0;

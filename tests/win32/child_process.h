@@ -74,6 +74,27 @@ public:
         return nullptr;
     }
 
+    // A top-level window of the child's of that class, shown or not.
+    HWND window_of_class(const wchar_t* cls) const {
+        struct Search {
+            DWORD pid;
+            const wchar_t* cls;
+            HWND found;
+        } search{pi_.dwProcessId, cls, nullptr};
+        EnumWindows(
+            [](HWND w, LPARAM lp) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(lp);
+                DWORD pid = 0;
+                GetWindowThreadProcessId(w, &pid);
+                wchar_t name[64];
+                if (pid != s->pid || !GetClassNameW(w, name, 64) || lstrcmpW(name, s->cls) != 0) return TRUE;
+                s->found = w;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
     // The exit status once the child has ended, or 12345 when it does not.
     DWORD exit_status(std::chrono::milliseconds patience = std::chrono::seconds(60)) const {
         if (WaitForSingleObject(pi_.hProcess, static_cast<DWORD>(patience.count())) != WAIT_OBJECT_0) return 12345;

@@ -63,7 +63,7 @@ TEST_P(FatalErrorBox, ShowsItsMessageThenEndsWithMinusOne) {
     while (!shown.empty() && (shown.back() == L'\n' || shown.back() == L'\r')) shown.pop_back();
     EXPECT_EQ(shown, wanted);
     if (c.nothing_left) {
-        EXPECT_EQ(FindWindowW(FormWindow::k_class_name, nullptr), nullptr) << "a window that failed stays made";
+        EXPECT_EQ(child.window_of_class(FormWindow::k_class_name), nullptr) << "a window that failed stays made";
     }
     EXPECT_EQ(child.exit_status(300ms), 12345u) << "ended before OK";
     PostMessageW(box, WM_COMMAND, IDOK, 0);
@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"FatalErrorInTheCheckout", L"fatal_in_checkout", "指定窗口或窗口组件不存在或尚未载入"},
         FatalCase{"MainWindowRefused", L"refuse_window", "载入启动窗口失败", true},
         FatalCase{"ControlRefused", L"refuse_control", "载入启动窗口失败", true},
-        FatalCase{"MemoryExhausted", L"memory", "分配 4611686018427387903 字节内存失败!"}),
+        FatalCase{"MemoryExhausted", L"memory", "分配 4611686018427387903 字节内存失败!"},
+        // The number box's copy of the text: a million digits and the end.
+        FatalCase{"MemoryExhaustedInAWindowProcedure", L"memory_in_window", "分配 2000002 字节内存失败!"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct EndCase {

@@ -3,7 +3,10 @@
 // "fatal_in_checkout" raises one from inside the checkout's modal wait (an
 // operation reading a control that does not exist); "memory" asks operator
 // new for more than there is, which the host turns into the fatal error of
-// exhausted memory at its next message; "refuse_window" and "refuse_control"
+// exhausted memory at its next message; "memory_in_window" has the number
+// box's window procedure run out of memory while it takes a text of a
+// million digits set from outside (this program's malloc refuses any request
+// of a megabyte or more); "refuse_window" and "refuse_control"
 // have the system refuse to make the main window, or its first edit box, as
 // it may when it runs out of window handles or desktop heap.
 #include <windows.h>
@@ -16,6 +19,15 @@
 #include "app/win32/form_window.h"
 #include "app/win32/win32_shell.h"
 #include "app/window_ops.h"
+
+// The C library's allocator, which operator new calls: this program links
+// with --wrap=malloc, and refuses large requests while asked to.
+extern "C" void* __real_malloc(std::size_t size);
+bool g_refuse_large = false;
+extern "C" void* __wrap_malloc(std::size_t size) {
+    if (g_refuse_large && size >= (std::size_t{1} << 20)) return nullptr;
+    return __real_malloc(size);
+}
 
 namespace {
 
@@ -60,6 +72,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int) {
             p[0] = 1;
         } catch (const std::bad_alloc&) {
         }
+    }
+    if (mode == L"memory_in_window") {
+        // The text lies outside the allocator the program uses.
+        constexpr std::size_t digits = 1000000;
+        auto* text = static_cast<wchar_t*>(
+            VirtualAlloc(nullptr, (digits + 1) * sizeof(wchar_t), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        if (!text) return 5;
+        for (std::size_t i = 0; i < digits; ++i) text[i] = L'1';
+        g_refuse_large = true;
+        SendMessageW(shell.control(tallaro::Window::main, "编辑框2"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        return 6;  // the window procedure came back: the end did not come
     }
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) shell.deliver(msg);
