@@ -150,6 +150,15 @@ public:
         return standard_->accHitTest(x, y, out);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        if (is_self(child) && row_.kind == ui::Kind::button) {
+            // A press: the tool has its answer at once, and the click comes
+            // afterwards from the message loop, the way of a mouse click, to
+            // the shell's rule for which clicks run. A modal wait or the end
+            // of the program never runs inside the tool's call.
+            if (!IsWindow(hwnd_)) return E_FAIL;
+            if (!IsWindowEnabled(hwnd_)) return E_ACCESSDENIED;
+            return PostMessageW(hwnd_, BM_CLICK, 0, 0) ? S_OK : E_FAIL;
+        }
         return standard_->accDoDefaultAction(child);
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }

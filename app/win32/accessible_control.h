@@ -4,7 +4,8 @@
 // the system's own accessible object for it, so its role, value, states and
 // actions are the standard ones, with the name and the description the form
 // gives (app/accessibility.h), and unavailable while a modal window blocks
-// its window. A live text (a row marked `announce`) is a polite live region,
+// its window. A tool's press on a button comes as a click does, afterwards,
+// through the message loop. A live text (a row marked `announce`) is a polite live region,
 // and announce() tells the tools that it changed: a live region change from
 // Windows 8 on, an alert on Windows 7, which has no live regions.
 //

@@ -33,12 +33,25 @@ user_dir=$c/users/$(id -un)
 # program has ended, the uninstall goes on as usual.
 check_refusal_while_running() {  # check_refusal_while_running FOLDER HIVE
     local dir=$1 hive=$2 status f left=()
-    "$wine_run" "$dir/tallaro.exe" >/dev/null 2>&1 &
+    local log
+    log=$(mktemp)
+    WINEDEBUG=err+all "$wine_run" "$dir/tallaro.exe" >"$log" 2>&1 &
     local program=$! deadline=$((SECONDS + 60))
     until xdotool search --class tallaro.exe >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || { fail "running: no window of tallaro.exe"; break; }
+        if ! kill -0 "$program" 2>/dev/null || [ $SECONDS -ge $deadline ]; then
+            # What became of it, and what Wine said meanwhile.
+            if kill -0 "$program" 2>/dev/null; then
+                fail "running: no window of tallaro.exe after 60 s, the program still running"
+            else
+                wait "$program"
+                fail "running: tallaro.exe ended with status $? before it showed a window"
+            fi
+            tail -n 20 "$log" | sed 's/^/     /'
+            break
+        fi
         sleep 0.2
     done
+    rm -f "$log"
     "$wine_run" "$dir/uninstall.exe" /S "_?=$("$wine_run" winepath -w "$dir" 2>/dev/null | tr -d '\r')"
     status=$?
     [ $status -eq 2 ] && ok "running: the uninstaller refuses (status 2)" ||

@@ -113,6 +113,21 @@ Read read(HWND control) {
     return r;
 }
 
+// A screen reader's press on a control: its default action.
+HRESULT press(HWND control) {
+    IAccessible* acc = nullptr;
+    if (!control ||
+        FAILED(AccessibleObjectFromWindow(control, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&acc))))
+        return E_FAIL;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    const HRESULT hr = acc->accDoDefaultAction(self);
+    acc->Release();
+    return hr;
+}
+
 // The role Windows' own proxy gives a control of the program: from its
 // class and style. Wine's oleacc reads only edit boxes by their class.
 long windows_role(HWND control) {
@@ -287,8 +302,9 @@ TEST_P(ScreenReader, ReadsAWholeBill) {
         EXPECT_TRUE(read(control(main_, m, "按钮2")).state & STATE_SYSTEM_UNAVAILABLE) << "disabled button";
     }
 
-    // A bill of 0.5 and 2: the entries reach the log's and the total's values.
-    click(main_, m, "按钮1");
+    // A bill of 0.5 and 2, begun by a screen reader's press: the entries
+    // reach the log's and the total's values.
+    EXPECT_EQ(press(control(main_, m, "按钮1")), S_OK);
     ASSERT_TRUE(pump_until([&] { return IsWindowEnabled(control(main_, m, "按钮4")); }));
     click(main_, m, "按钮4");
     type(main_, m, "编辑框2", L"2");
@@ -304,7 +320,8 @@ TEST_P(ScreenReader, ReadsAWholeBill) {
 
     // The checkout opens: its controls named, the main window's all
     // unavailable, the amount due announced once.
-    click(main_, m, "按钮2");
+    // The tool's press has its answer before the checkout's modal wait runs.
+    EXPECT_EQ(press(control(main_, m, "按钮2")), S_OK);
     HWND checkout = program_->find_window(wide_from_utf8(c.title));
     ASSERT_NE(checkout, nullptr);
     expect_rows(checkout, c, k_checkout, std::size(k_checkout));
@@ -316,6 +333,11 @@ TEST_P(ScreenReader, ReadsAWholeBill) {
     EXPECT_EQ(name_of(checkout, c, "标签2"), "应收金额 2.5 元人民币");
     EXPECT_EQ(wrong_availability(main_, m, true), "");
     EXPECT_EQ(wrong_availability(checkout, c, false), "");
+    // A tool can no more press a button of the blocked window than a
+    // person can.
+    press(control(main_, m, "按钮4"));
+    settle();
+    EXPECT_EQ(read(control(main_, m, "编辑框3")).value, "2.5") << "a press on the blocked window entered an article";
     EXPECT_TRUE(pump_until([&] { return read(control(checkout, c, "编辑框1")).state & STATE_SYSTEM_FOCUSED; }))
         << "the amount received box does not read focused";
 
