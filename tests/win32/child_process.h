@@ -49,26 +49,12 @@ public:
                      std::chrono::milliseconds patience = std::chrono::seconds(60)) const {
         const auto deadline = std::chrono::steady_clock::now() + patience;
         while (std::chrono::steady_clock::now() < deadline) {
-            struct Search {
-                DWORD pid;
-                const std::wstring* title;
-                HWND found;
-            } search{pi_.dwProcessId, &title, nullptr};
-            EnumWindows(
-                [](HWND w, LPARAM lp) -> BOOL {
-                    auto* s = reinterpret_cast<Search*>(lp);
-                    DWORD pid = 0;
-                    GetWindowThreadProcessId(w, &pid);
+            if (HWND found = first_window([&](HWND w) {
                     wchar_t text[256];
                     GetWindowTextW(w, text, 256);
-                    if (pid == s->pid && IsWindowVisible(w) && *s->title == text) {
-                        s->found = w;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&search));
-            if (search.found) return search.found;
+                    return IsWindowVisible(w) && title == text;
+                }))
+                return found;
             if (WaitForSingleObject(pi_.hProcess, 50) == WAIT_OBJECT_0) return nullptr;
         }
         return nullptr;
@@ -76,23 +62,10 @@ public:
 
     // A top-level window of the child's of that class, shown or not.
     HWND window_of_class(const wchar_t* cls) const {
-        struct Search {
-            DWORD pid;
-            const wchar_t* cls;
-            HWND found;
-        } search{pi_.dwProcessId, cls, nullptr};
-        EnumWindows(
-            [](HWND w, LPARAM lp) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(lp);
-                DWORD pid = 0;
-                GetWindowThreadProcessId(w, &pid);
-                wchar_t name[64];
-                if (pid != s->pid || !GetClassNameW(w, name, 64) || lstrcmpW(name, s->cls) != 0) return TRUE;
-                s->found = w;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found;
+        return first_window([&](HWND w) {
+            wchar_t name[64];
+            return GetClassNameW(w, name, 64) && lstrcmpW(name, cls) == 0;
+        });
     }
 
     // The exit status once the child has ended, or 12345 when it does not.
@@ -104,6 +77,27 @@ public:
     }
 
 private:
+    // The child's first top-level window that `wanted` takes.
+    template <class Wanted>
+    HWND first_window(Wanted wanted) const {
+        struct Search {
+            DWORD pid;
+            Wanted* wanted;
+            HWND found;
+        } search{pi_.dwProcessId, &wanted, nullptr};
+        EnumWindows(
+            [](HWND w, LPARAM lp) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(lp);
+                DWORD pid = 0;
+                GetWindowThreadProcessId(w, &pid);
+                if (pid != s->pid || !(*s->wanted)(w)) return TRUE;
+                s->found = w;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
     PROCESS_INFORMATION pi_{};
     bool started_ = false;
 };
