@@ -23,6 +23,12 @@ constexpr UINT_PTR k_subclass_id = 0x7A14;
 // and later only.
 constexpr DWORD k_live_region_changed = 0x8019;
 
+// Live regions came with Windows 8; Windows 7 has alerts only.
+bool has_live_regions() {
+    static const bool has = IsWindows8OrGreater();
+    return has;
+}
+
 bool is_self(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
 BSTR bstr(const std::wstring& text) {
@@ -224,7 +230,7 @@ LRESULT CALLBACK accessible_subclass(HWND w, UINT msg, WPARAM wp, LPARAM lp, UIN
 
 void make_accessible(HWND control, const ui::Control& row) {
     SetWindowSubclass(control, accessible_subclass, k_subclass_id, reinterpret_cast<DWORD_PTR>(&row));
-    if (row.announce && IsWindows8OrGreater() && annotations()) {
+    if (row.announce && has_live_regions() && annotations()) {
         VARIANT polite;
         VariantInit(&polite);
         polite.vt = VT_I4;
@@ -234,7 +240,7 @@ void make_accessible(HWND control, const ui::Control& row) {
 }
 
 void announce(HWND control) {
-    NotifyWinEvent(IsWindows8OrGreater() ? k_live_region_changed : EVENT_SYSTEM_ALERT, control, OBJID_CLIENT,
+    NotifyWinEvent(has_live_regions() ? k_live_region_changed : EVENT_SYSTEM_ALERT, control, OBJID_CLIENT,
                    CHILDID_SELF);
 }
 

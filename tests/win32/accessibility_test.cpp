@@ -88,16 +88,30 @@ struct Read {
     long role = 0, state = 0;
 };
 
-Read read(HWND control) {
-    Read r;
+// The control's accessible object as a screen reader gets it, or nullptr.
+IAccessible* object_of(HWND control) {
     IAccessible* acc = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(control, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&acc))))
-        return r;
-    r.reached = true;
+    if (!control ||
+        FAILED(AccessibleObjectFromWindow(control, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&acc))))
+        return nullptr;
+    return acc;
+}
+
+// The object itself, not one of its children.
+VARIANT self_id() {
     VARIANT self;
     VariantInit(&self);
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
+    return self;
+}
+
+Read read(HWND control) {
+    Read r;
+    IAccessible* acc = object_of(control);
+    if (!acc) return r;
+    r.reached = true;
+    const VARIANT self = self_id();
     BSTR b = nullptr;
     if (acc->get_accName(self, &b) == S_OK) r.name = take(b);
     b = nullptr;
@@ -115,15 +129,9 @@ Read read(HWND control) {
 
 // A screen reader's press on a control: its default action.
 HRESULT press(HWND control) {
-    IAccessible* acc = nullptr;
-    if (!control ||
-        FAILED(AccessibleObjectFromWindow(control, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&acc))))
-        return E_FAIL;
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    const HRESULT hr = acc->accDoDefaultAction(self);
+    IAccessible* acc = object_of(control);
+    if (!acc) return E_FAIL;
+    const HRESULT hr = acc->accDoDefaultAction(self_id());
     acc->Release();
     return hr;
 }
