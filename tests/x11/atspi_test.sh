@@ -132,5 +132,5 @@ wait_for_exit "$app"
 row "press 使用结束 退出程序: the program ends with status 0" "0" "$?"
 
 kill "$wm" 2>/dev/null
-echo "# $passed passed, $failed failed"
-[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
+echo "# $passed passed, $failed failed, $failures waits ran out"
+[ "$failed" -eq 0 ] && [ "$failures" -eq 0 ] && [ "$passed" -gt 0 ]

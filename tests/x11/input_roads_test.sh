@@ -201,11 +201,13 @@ open_checkout() {
     poll "$checkout" xdotool getactivewindow >/dev/null
 }
 
+# A wait that ran out counts as a failure too, even where its row went on
+# to pass.
 finish() {
     kill "$app" 2>/dev/null
     [ $((passed + failed)) -gt 0 ] || echo "no row ran"
-    echo "$passed passed, $failed failed"
-    [ "$passed" -gt 0 ] && [ "$failed" -eq 0 ]
+    echo "$passed passed, $failed failed, $failures waits ran out"
+    [ "$passed" -gt 0 ] && [ "$failed" -eq 0 ] && [ "$failures" -eq 0 ]
     exit
 }
 
@@ -419,14 +421,14 @@ focus_after_press() {  # focus_after_press HOW
     row "focus: a press on the blocked window ($1) leaves it on 开始结账" "开始结账" \
         "$(poll 开始结账 atspi focused "$MAIN")"
 }
-# Space clicks the focused button as the key comes up; Tab after it moves
-# the focus on only once space has been handled.
+# Space clicks the focused button, 开始结账: the checkout opens again over
+# the same bill, and the program goes on.
 space_keeps() {
     log=$(log_text)
-    xdotool key space Tab
-    _moved_on() { local f; f=$(atspi focused "$MAIN"); echo "$f"; [ -n "$f" ] && [ "$f" != 开始结账 ]; }
-    wait_until "the focus to move on from 开始结账" _moved_on >/dev/null
-    row "focus: ... space then keeps the program and the bill" "yes $log" "$(alive) $(log_text)"
+    xdotool key space
+    checkout=$(wait_for_window "$CHECKOUT")
+    row "focus: ... space then opens the checkout again, the program and the bill kept" "yes yes $log" \
+        "$([ -n "$checkout" ] && echo yes) $(alive) $(log_text)"
 }
 focus_after_press "the checkout in front"
 row "atspi: the main window's controls report their states again" "$states_before" "$(atspi states "$MAIN")"

@@ -40,7 +40,7 @@ wait_until() {
     while true; do
         if seen=$("$@" 2>&1); then return 0; fi
         if [ "$SECONDS" -ge "$_wu_deadline" ]; then
-            echo "FAIL waiting for $_wu_what (${WAIT_SECONDS} s): last saw [$seen]"
+            echo "FAIL waiting for $_wu_what (${WAIT_SECONDS} s): last saw [$seen]" >&2
             failures=$((failures + 1))
             return 1
         fi
@@ -61,7 +61,7 @@ expect() {
         [ "$out" == "$want" ]
     }
     local before=$failures
-    wait_until "$name" _prints "$want" "$@" >/dev/null
+    wait_until "$name" _prints "$want" "$@" >/dev/null 2>&1
     failures=$before  # counted once, by the check
     check "$name" "$want" "$seen"
 }
