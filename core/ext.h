@@ -85,7 +85,11 @@ private:
     std::uint64_t significand_ = 0;
 };
 
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(TALLARO_PORTABLE_EXT)
+// Code built once for both arithmetics must not depend on which one `Ext`
+// is: it defines TALLARO_EXT_UNDECIDED, and may not include this header.
+#if defined(TALLARO_EXT_UNDECIDED)
+#error "built for both arithmetics, so it may not use Ext"
+#elif (defined(__x86_64__) || defined(__i386__)) && !defined(TALLARO_PORTABLE_EXT)
 using Ext = long double;
 #else
 using Ext = SoftExt;
