@@ -1,5 +1,7 @@
 #include "app/accessibility.h"
 
+#include <algorithm>
+
 #include "app/character_length.h"
 
 namespace tallaro {
@@ -35,34 +37,60 @@ std::u16string accessible_name(const ui::Control& row, std::u16string_view capti
     return std::u16string(caption);
 }
 
-Announcements::Announcements(const ui::Form& form) : form_(form) {
+const ui::Control* enclosing_group(const ui::Form& form, const ui::Control& row) {
+    if (!row.parent.empty() || row.kind == ui::Kind::group_box) return nullptr;
+    for (const ui::Control& g : form.controls) {
+        if (g.kind != ui::Kind::group_box || !g.parent.empty()) continue;
+        if (row.left >= g.left && row.top >= g.top && row.left + row.width <= g.left + g.width &&
+            row.top + row.height <= g.top + g.height)
+            return &g;
+    }
+    return nullptr;
+}
+
+Announcements::Announcements(const ui::Form& form) {
     for (const ui::Control& c : form.controls) {
-        if (c.announce) live_[c.name];
+        if (c.announce) live_.push_back(Live{&c, {}, {}});
     }
 }
 
-bool Announcements::written(std::string_view control, std::string_view text) {
-    auto it = live_.find(control);
-    if (it == live_.end()) return false;
-    Live& live = it->second;
-    live.text.assign(text);
-    if (!built_) live.announced = live.text;
-    if (!shown_ || live.text == live.announced) return false;
-    live.announced = live.text;
-    return true;
+std::optional<std::string> Announcements::written(std::string_view control, std::string_view before,
+                                                  std::string_view after) {
+    auto it = std::ranges::find(live_, control, [](const Live& l) { return l.row->name; });
+    if (it == live_.end()) return std::nullopt;
+    Live& live = *it;
+    if (!built_) {
+        live.quiet.assign(after);
+        return std::nullopt;
+    }
+    if (!shown_) {
+        if (after == live.quiet) {
+            live.pending.reset();
+        } else {
+            live.pending.emplace(after);
+        }
+        return std::nullopt;
+    }
+    if (after == before) return std::nullopt;
+    std::string_view said = after;
+    if (live.row->multi_line && after.size() > before.size() && after.starts_with(before)) {
+        said.remove_prefix(before.size());
+        while (!said.empty() && (said.front() == '\r' || said.front() == '\n')) said.remove_prefix(1);
+    }
+    if (said.empty()) return std::nullopt;
+    return std::string(said);
 }
 
 void Announcements::built() { built_ = true; }
 
-std::vector<std::string_view> Announcements::shown() {
-    std::vector<std::string_view> due;
+std::vector<Announcement> Announcements::shown(bool presented_as_dialog) {
+    std::vector<Announcement> due;
     if (shown_) return due;
     shown_ = true;
-    for (const ui::Control& c : form_.controls) {
-        auto it = live_.find(c.name);
-        if (it == live_.end() || it->second.text == it->second.announced) continue;
-        it->second.announced = it->second.text;
-        due.push_back(c.name);
+    for (Live& live : live_) {
+        live.quiet = std::string();
+        if (live.pending && !live.pending->empty() && !presented_as_dialog) due.push_back({live.row->name, std::move(*live.pending)});
+        live.pending.reset();
     }
     return due;
 }

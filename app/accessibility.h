@@ -4,7 +4,7 @@
 // form marks `announce`) a screen reader must announce. A host reaches its
 // platform's tools; what they are told is decided here.
 
-#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,30 +18,50 @@ namespace tallaro {
 // ends a caption placed before a box.
 std::u16string accessible_name(const ui::Control& row, std::u16string_view caption);
 
-// The announcements of one window's live texts. A text is announced when
-// the cashier caused it: written while the window is shown, or written
-// before the window was first shown by what its loading ran (the amount due
-// of a checkout that opens). The form's own texts, written while the window
-// is built, are never announced, and no text is announced twice in a row.
+// The group box whose frame a control of the client area is drawn inside,
+// or nullptr. The forms place some controls over a group's frame without
+// making them its children; a screen reader reads them as inside the group,
+// as the cashier sees them, so that the group's name is said once on the way
+// in. A group's own children are inside it already: nullptr for them.
+const ui::Control* enclosing_group(const ui::Form& form, const ui::Control& row);
+
+// What a screen reader announces of one window's live texts (the controls a
+// form marks `announce`): the sales log's new line after each entry, the log
+// as a whole when the bill starts, the checkout's amounts. Only what the
+// cashier caused is announced: writes while the window is shown, and writes
+// that its loading ran before the first show (the amount due of a checkout
+// that opens), said once it shows. The form's own texts, written while the
+// window is built, are never announced, nor a write that leaves a text as it
+// was. Texts are GBK, as the register logic writes them.
+struct Announcement {
+    std::string_view control;  // whose text it is
+    std::string text;          // what to say, GBK
+};
+
 class Announcements {
 public:
     explicit Announcements(const ui::Form& form);
 
-    // A control's text is now `text` (compared byte for byte). True when
-    // the host must announce it now.
-    bool written(std::string_view control, std::string_view text);
+    // A live control showing `before` is about to show `after`. Returns what
+    // to announce now, if anything: for a multi-line box whose text only
+    // grows (the log gains a line), the new part without the line break
+    // that leads it; otherwise the whole new text.
+    std::optional<std::string> written(std::string_view control, std::string_view before, std::string_view after);
     // The window's controls are all built and filled with the form's texts.
     void built();
-    // The window is shown: the live controls to announce now, in form order.
-    std::vector<std::string_view> shown();
+    // The window is shown: what to announce now, in form order. A window
+    // that screen readers are told is a dialog has every text read as it
+    // opens (Orca and NVDA read a dialog's texts with its name): nothing of
+    // it is announced again.
+    std::vector<Announcement> shown(bool presented_as_dialog);
 
 private:
     struct Live {
-        std::string text;       // what it shows
-        std::string announced;  // what was last announced, or the form's own text
+        const ui::Control* row;
+        std::string quiet;                   // the form's own text: never announced
+        std::optional<std::string> pending;  // written by the loading, said at the show
     };
-    const ui::Form& form_;
-    std::map<std::string_view, Live, std::less<>> live_;
+    std::vector<Live> live_;  // in form order
     bool built_ = false;
     bool shown_ = false;
 };

@@ -1,9 +1,12 @@
-// What assistive tools hear of the forms' controls: the names, and which
-// writes of a live text a screen reader announces. The live texts here are
-// the checkout's amounts ("标签2" due, "标签3" received, "标签5" change).
+// What assistive tools hear of the forms' controls: the names, and what a
+// screen reader announces of the live texts: the checkout's amounts ("标签2"
+// due, "标签3" received, "标签5" change) and the main window's sales log
+// ("编辑框1"). The texts here stand for GBK bytes; only their line breaks and
+// their equality matter.
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -15,7 +18,7 @@
 namespace tallaro {
 namespace {
 
-using Names = std::vector<std::string_view>;
+using Texts = std::vector<std::string>;
 
 struct NameCase {
     const char* name;
@@ -50,51 +53,103 @@ INSTANTIATE_TEST_SUITE_P(Rows, AccessibleNames, ::testing::ValuesIn(k_names), []
     return std::string(row.param.name);
 });
 
+// The price buttons drawn over the price group's frame read as inside it;
+// its own children, and the controls outside its frame, do not move.
+TEST(EnclosingGroup, WhatIsDrawnInsideAGroupsFrameIsInsideIt) {
+    const ui::Form& m = ui::main_form();
+    const struct {
+        const char* control;
+        const char* group;  // "" for none
+    } rows[] = {
+        {"按钮4", "分组框1"}, {"按钮6", "分组框1"}, {"按钮10", "分组框1"}, {"按钮12", "分组框1"},
+        {"按钮3", ""},        {"编辑框2", ""},      {"按钮1", ""},          {"编辑框3", ""},
+        {"标签3", ""},        {"按钮14", ""},       {"分组框1", ""},        {"编辑框1", ""},
+    };
+    for (const auto& r : rows) {
+        const ui::Control* c = ui::find_control(m, r.control);
+        ASSERT_NE(c, nullptr) << r.control;
+        const ui::Control* g = enclosing_group(m, *c);
+        EXPECT_EQ(g ? g->name : std::string_view(), std::string_view(r.group)) << r.control;
+    }
+    for (const ui::Control& c : ui::checkout_form().controls) {
+        EXPECT_EQ(enclosing_group(ui::checkout_form(), c), nullptr) << c.name;
+    }
+}
+
 // One step of a window's life: a text written (control and text), or the
 // window built or shown; and what must be announced right then.
 struct Step {
-    enum What { write, built, shown } what;
+    enum What { write, built, shown, shown_as_dialog } what;
     const char* control = "";
     const char* text = "";
-    Names announced{};
+    Texts announced{};
 };
 
 struct AnnounceCase {
     const char* name;
+    const ui::Form& form;
     std::vector<Step> steps;
 };
 
-Step write(const char* control, const char* text, Names announced = {}) {
+Step write(const char* control, const char* text, Texts announced = {}) {
     return {Step::write, control, text, std::move(announced)};
 }
 const Step k_built{Step::built};
-Step shown(Names announced = {}) { return {Step::shown, "", "", std::move(announced)}; }
+Step shown(Texts announced = {}) { return {Step::shown, "", "", std::move(announced)}; }
+const Step k_shown_as_dialog{Step::shown_as_dialog};
 
-// The form's own fill, then what loading the checkout writes.
+const ui::Form& checkout = ui::checkout_form();
+const ui::Form& main_window = ui::main_form();
+
+// The form's own fill, then what loading the window writes, then the
+// cashier's writes. The log is the main window's 编辑框1.
 const AnnounceCase k_announcements[] = {
-    {"FormsOwnTextsAreSilent", {write("标签2", "计算中："), write("标签3", "请等待付款"), k_built, shown()}},
-    {"AmountDueWrittenWhileLoadingIsAnnouncedAtShow",
+    {"FormsOwnTextsAreSilent", checkout,
+     {write("标签2", "计算中："), write("标签3", "请等待付款"), k_built, shown()}},
+    {"AmountDueWrittenWhileLoadingIsAnnouncedAtShow", checkout,
      {write("标签2", "计算中："), write("标签3", "请等待付款"), k_built, write("标签2", "应收 15.6"),
-      shown({"标签2"})}},
-    {"WritesWhileShownAnnouncedInTheirOrder",
+      shown({"应收 15.6"})}},
+    {"WritesWhileShownAnnouncedInTheirOrder", checkout,
      {write("标签3", "请等待付款"), write("标签5", "请等待付款"), k_built, shown(),
-      write("标签3", "实收 20", {"标签3"}), write("标签5", "找零 4.4", {"标签5"})}},
-    {"TheSameTextIsNotAnnouncedTwice",
-     {write("标签3", "等"), k_built, shown(), write("标签3", "实收 20", {"标签3"}), write("标签3", "实收 20")}},
-    {"AnotherTextIsAnnouncedAgain",
-     {write("标签3", "等"), k_built, shown(), write("标签3", "实收 20", {"标签3"}),
-      write("标签3", "实收 30", {"标签3"}), write("标签3", "实收 20", {"标签3"})}},
-    {"BackToTheFormsTextIsAnnounced",
-     {write("标签3", "等"), k_built, shown(), write("标签3", "实收 20", {"标签3"}),
-      write("标签3", "等", {"标签3"})}},
-    {"ChangedAndBackBeforeShowIsSilent",
+      write("标签3", "实收 20", {"实收 20"}), write("标签5", "找零 4.4", {"找零 4.4"})}},
+    {"TheSameTextIsNotAnnouncedTwice", checkout,
+     {write("标签3", "等"), k_built, shown(), write("标签3", "实收 20", {"实收 20"}), write("标签3", "实收 20")}},
+    {"AnotherTextIsAnnouncedAgain", checkout,
+     {write("标签3", "等"), k_built, shown(), write("标签3", "实收 20", {"实收 20"}),
+      write("标签3", "实收 30", {"实收 30"}), write("标签3", "实收 20", {"实收 20"})}},
+    {"BackToTheFormsTextIsAnnounced", checkout,
+     {write("标签3", "等"), k_built, shown(), write("标签3", "实收 20", {"实收 20"}), write("标签3", "等", {"等"})}},
+    {"ChangedAndBackBeforeShowIsSilent", checkout,
      {write("标签2", "计算中："), k_built, write("标签2", "应收 1"), write("标签2", "计算中："), shown()}},
-    {"AnnouncedAtShowNotAgainWhenWrittenTheSame",
-     {write("标签2", "计算中："), k_built, write("标签2", "应收 1"), shown({"标签2"}), write("标签2", "应收 1")}},
-    {"ShownTwiceAnnouncesOnce",
-     {write("标签2", "计算中："), k_built, write("标签2", "应收 1"), shown({"标签2"}), shown()}},
-    {"NotALiveText", {write("标签4", "x"), k_built, shown(), write("标签4", "y"), write("按钮1", "z")}},
-    {"NeverWrittenBeforeShow", {k_built, shown(), write("标签5", "找零 0", {"标签5"})}},
+    {"AnnouncedAtShowNotAgainWhenWrittenTheSame", checkout,
+     {write("标签2", "计算中："), k_built, write("标签2", "应收 1"), shown({"应收 1"}), write("标签2", "应收 1")}},
+    {"ShownTwiceAnnouncesOnce", checkout,
+     {write("标签2", "计算中："), k_built, write("标签2", "应收 1"), shown({"应收 1"}), shown()}},
+    {"ADialogIsReadWholeAsItOpens", checkout,
+     {write("标签2", "计算中："), k_built, write("标签2", "应收 1"), k_shown_as_dialog,
+      write("标签2", "应收 1"), write("标签3", "实收 2", {"实收 2"})}},
+    {"ShownInFormOrder", checkout,
+     {k_built, write("标签2", "应收 1"), write("标签5", "找零 2"), shown({"找零 2", "应收 1"})}},
+    {"NotALiveText", checkout, {write("标签4", "x"), k_built, shown(), write("标签4", "y"), write("按钮1", "z")}},
+    {"NeverWrittenBeforeShow", checkout, {k_built, shown(), write("标签5", "找零 0", {"找零 0"})}},
+    {"EmptiedIsSilent", checkout, {write("标签5", "等"), k_built, shown(), write("标签5", "")}},
+    // A label that only grows is still read whole: the tail is the log's.
+    {"ALabelIsReadWhole", checkout,
+     {write("标签3", "实收 1"), k_built, shown(), write("标签3", "实收 10", {"实收 10"})}},
+    {"BillStartReadsTheWholeNewLog", main_window,
+     {write("编辑框1", "请点击"), k_built, shown(),
+      write("编辑框1", "当前时间：8时\r\n初始化完成，开始收银：", {"当前时间：8时\r\n初始化完成，开始收银："})}},
+    {"EachEntryReadsItsNewLineOnly", main_window,
+     {write("编辑框1", "请点击"), k_built, shown(), write("编辑框1", "开始：", {"开始："}),
+      write("编辑框1", "开始：\r\n第1件 2.0", {"第1件 2.0"}),
+      write("编辑框1", "开始：\r\n第1件 2.0\r\n第2件 0.1", {"第2件 0.1"})}},
+    {"ALineBreakAloneIsSilent", main_window,
+     {k_built, shown(), write("编辑框1", "开始：", {"开始："}), write("编辑框1", "开始：\r\n")}},
+    {"ALogRewrittenIsReadWhole", main_window,
+     {k_built, shown(), write("编辑框1", "开始：\r\n第1件", {"开始：\r\n第1件"}),
+      write("编辑框1", "别的", {"别的"})}},
+    {"TheFreshMainWindowIsSilent", main_window,
+     {write("编辑框1", "请点击"), write("编辑框3", ""), k_built, shown()}},
 };
 
 void PrintTo(const AnnounceCase& row, std::ostream* out) { *out << row.name; }
@@ -102,19 +157,22 @@ void PrintTo(const AnnounceCase& row, std::ostream* out) { *out << row.name; }
 class Announce : public ::testing::TestWithParam<AnnounceCase> {};
 
 TEST_P(Announce, WhatTheCashierCausedOnceAndNothingElse) {
-    Announcements a(ui::checkout_form());
+    Announcements a(GetParam().form);
+    std::map<std::string, std::string, std::less<>> shows;  // what each control shows
     int n = 0;
     for (const Step& step : GetParam().steps) {
-        Names got;
+        Texts got;
         switch (step.what) {
         case Step::write:
-            if (a.written(step.control, step.text)) got.push_back(step.control);
+            if (auto said = a.written(step.control, shows[step.control], step.text)) got.push_back(*said);
+            shows[step.control] = step.text;
             break;
         case Step::built:
             a.built();
             break;
         case Step::shown:
-            got = a.shown();
+        case Step::shown_as_dialog:
+            for (Announcement& due : a.shown(step.what == Step::shown_as_dialog)) got.push_back(std::move(due.text));
             break;
         }
         EXPECT_EQ(got, step.announced) << "step " << n;

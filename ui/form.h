@@ -57,8 +57,8 @@ struct Control {
     // without a trailing "："; an empty description is none.
     std::string_view accessible_name{};
     std::string_view accessible_description{};
-    // A live text: a screen reader announces its changes (an amount), not
-    // only when the cashier's focus is on it.
+    // A live text: a screen reader announces its changes (an amount, the
+    // log's new line) wherever the cashier's focus is (app/accessibility.h).
     bool announce = false;
 };
 

@@ -90,7 +90,7 @@ constexpr std::array k_main_controls = {
             .text = "请点击下方开始收银，然后进行操作", .font = Font{"新宋体", 16, 700},
             .border = Border::single_line, .input = Input::read_only, .multi_line = true,
             .vertical_scroll = true, .crosshair = true, .word_wrap = true, .accessible_name = "销售记录",
-            .accessible_description = "列出本单的每件商品及其金额"},
+            .accessible_description = "列出本单的每件商品及其金额", .announce = true},
 };
 // clang-format on
 

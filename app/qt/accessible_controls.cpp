@@ -13,6 +13,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "app/accessibility.h"
+#include "app/qt/announcer.h"
 #include "app/qt/atspi_bridge.h"
 #include "app/qt/frame_window.h"
 #include "app/qt/input_gate.h"
@@ -29,6 +31,86 @@ QAccessible::State with_window_state(QAccessible::State s, const QWidget* w) {
     if (form && (form->blocked() || form->retired())) s.disabled = true;
     return s;
 }
+
+// The accessible tree follows what the cashier sees: a control of the
+// client area drawn over a group's frame is that group's child
+// (enclosing_group() in app/accessibility.h).
+QWidget* enclosing_group_widget(const QWidget* w) {
+    const auto* form = qobject_cast<const FormWindow*>(w->window());
+    if (!form || w->parentWidget() != form->client_area()) return nullptr;
+    const ui::Control* row = ui::find_control(form->form(), w->objectName().toStdString());
+    const ui::Control* group = row ? enclosing_group(form->form(), *row) : nullptr;
+    return group ? form->control(group->name) : nullptr;
+}
+
+// The widgets whose objects are `w`'s children: its own child widgets but
+// those another group takes in, and for a group those it takes in, in the
+// order the eye reads them (top to bottom, left to right).
+QList<QWidget*> accessible_children(const QWidget* w) {
+    QList<QWidget*> found;
+    for (QObject* o : w->children()) {
+        auto* child = qobject_cast<QWidget*>(o);
+        if (child && !child->isWindow() && !enclosing_group_widget(child) && !qobject_cast<Announcer*>(child))
+            found.append(child);
+    }
+    const auto* form = qobject_cast<const FormWindow*>(w->window());
+    if (!form || qobject_cast<const QGroupBox*>(w) == nullptr) return found;
+    for (QObject* o : form->client_area()->children()) {
+        auto* child = qobject_cast<QWidget*>(o);
+        if (child && enclosing_group_widget(child) == w) found.append(child);
+    }
+    const auto place = [w](const QWidget* c) { return c->mapTo(w->window(), QPoint(0, 0)); };
+    std::stable_sort(found.begin(), found.end(), [&](const QWidget* a, const QWidget* b) {
+        const QPoint pa = place(a), pb = place(b);
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    return found;
+}
+
+// An object of a form window's client area, in the tree above.
+class AccessibleFormWidget : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QAccessibleInterface* parent() const override {
+        if (QWidget* group = enclosing_group_widget(widget())) return QAccessible::queryAccessibleInterface(group);
+        return QAccessibleWidget::parent();
+    }
+    int childCount() const override { return static_cast<int>(accessible_children(widget()).size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> all = accessible_children(widget());
+        return index >= 0 && index < all.size() ? QAccessible::queryAccessibleInterface(all.at(index)) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child || !child->object() || !child->object()->isWidgetType()) return -1;
+        return static_cast<int>(accessible_children(widget()).indexOf(static_cast<QWidget*>(child->object())));
+    }
+};
+
+// The client area: the window's controls, less those a group takes in, and
+// less the announcer (it reads as the application's).
+class AccessibleClientArea final : public AccessibleFormWidget {
+public:
+    explicit AccessibleClientArea(QWidget* w) : AccessibleFormWidget(w, QAccessible::Client) {}
+};
+
+// Where a window's announcements leave (app/qt/announcer.h): a notification
+// named by what it says. It reads as the application's, as a desktop
+// notification does, not as the window's: Orca says a notification's
+// dialog and all the dialog's texts before it, so the checkout's amounts
+// would be heard twice.
+class AccessibleAnnouncer final : public QAccessibleWidget {
+public:
+    explicit AccessibleAnnouncer(Announcer* a) : QAccessibleWidget(a, QAccessible::Notification) {}
+
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(QCoreApplication::instance());
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return static_cast<Announcer*>(widget())->said();
+        return {};
+    }
+};
 
 // A window of the program: a frame, or a dialog with the modal state while
 // it is loaded modally. Its name is its title. A modal window is the
@@ -69,9 +151,9 @@ private:
 };
 
 // A button: pressed by a tool only where a click would reach it.
-class AccessibleButton final : public QAccessibleWidget {
+class AccessibleButton final : public AccessibleFormWidget {
 public:
-    explicit AccessibleButton(QAbstractButton* b) : QAccessibleWidget(b, QAccessible::Button) {}
+    explicit AccessibleButton(QAbstractButton* b) : AccessibleFormWidget(b, QAccessible::Button) {}
 
     QAccessible::State state() const override { return with_window_state(QAccessibleWidget::state(), widget()); }
     QString text(QAccessible::Text t) const override {
@@ -104,9 +186,9 @@ public:
 };
 
 // A label or a group box: read only, and disabled with its window.
-class AccessibleStatic final : public QAccessibleWidget {
+class AccessibleStatic final : public AccessibleFormWidget {
 public:
-    AccessibleStatic(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+    AccessibleStatic(QWidget* w, QAccessible::Role role) : AccessibleFormWidget(w, role) {}
 
     QAccessible::State state() const override { return with_window_state(QAccessibleWidget::state(), widget()); }
     QString text(QAccessible::Text t) const override {
@@ -121,16 +203,16 @@ public:
 // An edit box, single-line or multi-line: its text, caret and selection for
 // reading; edits only where the gate lets typing in, filtered as typing is.
 class AccessibleEdit final
-    : public QAccessibleWidget,
+    : public AccessibleFormWidget,
       public QAccessibleTextInterface,
       public QAccessibleEditableTextInterface {
 public:
-    explicit AccessibleEdit(QWidget* w) : QAccessibleWidget(w, QAccessible::EditableText) {}
+    explicit AccessibleEdit(QWidget* w) : AccessibleFormWidget(w, QAccessible::EditableText) {}
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
         if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
+        return AccessibleFormWidget::interface_cast(t);
     }
 
     QAccessible::State state() const override {
@@ -144,7 +226,7 @@ public:
     }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return all();
-        return QAccessibleWidget::text(t);
+        return AccessibleFormWidget::text(t);
     }
     QStringList actionNames() const override {
         return InputGate::takes_action(widget()) ? QAccessibleWidget::actionNames() : QStringList{};
@@ -234,8 +316,11 @@ public:
             p->setTextCursor(keep);
         }
     }
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
+    // One run over the whole text: the boxes have one font and colour. A
+    // screen reader joins the runs it is given into the text it reads.
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
         return {};
     }
 
@@ -280,6 +365,8 @@ QAccessibleInterface* make_interface(const QString&, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
     if (auto* form = qobject_cast<FormWindow*>(object)) return new AccessibleWindow(form);
     if (!w || w->isWindow() || !qobject_cast<FormWindow*>(w->window())) return nullptr;
+    if (auto* a = qobject_cast<Announcer*>(w)) return new AccessibleAnnouncer(a);
+    if (qobject_cast<FormControls*>(w)) return new AccessibleClientArea(w);
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return new AccessibleButton(b);
     if (qobject_cast<QLineEdit*>(w) || qobject_cast<SalesLog*>(w)) return new AccessibleEdit(w);
     if (qobject_cast<QLabel*>(w)) return new AccessibleStatic(w, QAccessible::StaticText);

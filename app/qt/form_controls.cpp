@@ -16,6 +16,7 @@
 #include "app/accessibility.h"
 #include "app/form_walk.h"
 #include "app/gbk.h"
+#include "app/qt/announcer.h"
 #include "app/qt/gbk_qt.h"
 #include "app/qt/outline.h"
 #include "app/qt/sales_log.h"
@@ -181,7 +182,8 @@ QString name_of(const ui::Control& row, const QString& caption) {
 
 }  // namespace
 
-FormControls::FormControls(const ui::Form& form, const QRect& place, QWidget* top) : QWidget(top), form_(form) {
+FormControls::FormControls(const ui::Form& form, const QRect& place, QWidget* top)
+    : QWidget(top), form_(form), announcements_(form) {
     setObjectName(QStringLiteral("ClientArea"));
     setGeometry(place);
     setAutoFillBackground(true);
@@ -194,6 +196,8 @@ FormControls::FormControls(const ui::Form& form, const QRect& place, QWidget* to
         if (!c.text.empty()) write_text(c.name, gbk_from_utf8(c.text));
     }
     for (const ui::Control* c : stacking_bottom_up(form)) widgets_.at(std::string(c->name))->raise();
+    announcements_.built();
+    announcer_ = new Announcer(this);
 }
 
 QWidget* FormControls::make_control(const ui::Control& c, QWidget* parent) {
@@ -298,6 +302,19 @@ std::string FormControls::read_text(std::string_view name) const {
 void FormControls::write_text(std::string_view name, std::string_view gbk) {
     QWidget* w = control(name);
     auto held = held_.find(name);
+    const std::optional<std::string> said =
+        held != held_.end() ? announcements_.written(name, held->second.gbk(), gbk) : std::nullopt;
+    write_shown(w, held, name, gbk);
+    if (said && announcer_) announcer_->say(qstring_from_gbk(*said));
+}
+
+void FormControls::shown(bool presented_as_dialog) {
+    for (const Announcement& due : announcements_.shown(presented_as_dialog))
+        announcer_->say(qstring_from_gbk(due.text));
+}
+
+void FormControls::write_shown(QWidget* w, std::map<std::string, HeldText, std::less<>>::iterator held,
+                               std::string_view name, std::string_view gbk) {
     if (auto* log = qobject_cast<SalesLog*>(w); log && held != held_.end()) {
         log->write(held->second, gbk);
         return;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/accessibility.h"
 #include "app/held_text.h"
 #include "ui/form.h"
 
@@ -44,6 +45,9 @@ public:
 
     // Tells screen readers that every control changed its enabled state.
     void announce_enabled_changed() const;
+    // The window is on the screen: what its loading wrote into its live
+    // texts is announced, unless tools read it as a dialog.
+    void shown(bool presented_as_dialog);
 
 signals:
     // A click on an enabled button.
@@ -51,11 +55,16 @@ signals:
 
 private:
     QWidget* make_control(const ui::Control& c, QWidget* parent);
+    // Shows the text written (`held`: its held text, or the end).
+    void write_shown(QWidget* w, std::map<std::string, HeldText, std::less<>>::iterator held,
+                     std::string_view name, std::string_view gbk);
     bool available(const ui::Control& row) const;
 
     const ui::Form& form_;
     std::map<std::string, QWidget*, std::less<>> widgets_;
     std::map<std::string, HeldText, std::less<>> held_;  // controls the user cannot type into
+    Announcements announcements_;
+    class Announcer* announcer_ = nullptr;
 };
 
 }  // namespace tallaro

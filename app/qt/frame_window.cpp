@@ -148,6 +148,8 @@ void FormWindow::showEvent(QShowEvent* e) {
         if (!focusWidget()) {
             if (QWidget* first = client_->first_in_tab_cycle()) first->setFocus(Qt::ActiveWindowFocusReason);
         }
+        // A window loaded modally reads as a dialog (app/qt/accessible_controls.cpp).
+        client_->shown(modal_);
     }
 }
 

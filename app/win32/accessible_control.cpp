@@ -3,7 +3,6 @@
 #include <commctrl.h>
 #include <initguid.h>
 #include <oleacc.h>
-#include <versionhelpers.h>
 
 #include <new>
 #include <string>
@@ -20,14 +19,44 @@ DEFINE_GUID(k_live_setting, 0xc12bcd8e, 0x2a8e, 0x4950, 0x8a, 0xe7, 0x36, 0x25, 
 constexpr LONG k_polite = 1;
 constexpr UINT_PTR k_subclass_id = 0x7A14;
 // EVENT_OBJECT_LIVEREGIONCHANGED, which the headers declare for Windows 8
-// and later only.
+// and later only. Screen readers listen for it on every version (NVDA does
+// on Windows 7 too); an alert on static text, Windows 7's own means, is
+// spoken by none of them.
 constexpr DWORD k_live_region_changed = 0x8019;
 
-// Live regions came with Windows 8; Windows 7 has alerts only.
-bool has_live_regions() {
-    static const bool has = IsWindows8OrGreater();
-    return has;
+// UI Automation's notification event (Windows 10 1709 and later): Narrator
+// and NVDA speak its text as it stands. Looked up at run time, so that the
+// program starts where uiautomationcore.dll lacks it.
+using HostProvider = HRESULT(WINAPI*)(HWND, IUnknown**);
+using RaiseNotification = HRESULT(WINAPI*)(IUnknown*, int kind, int processing, BSTR text, BSTR activity);
+constexpr int k_action_completed = 2;  // NotificationKind_ActionCompleted
+constexpr int k_processing_all = 2;    // NotificationProcessing_All: each one, in turn
+
+struct Notifications {
+    HostProvider host = nullptr;
+    RaiseNotification raise = nullptr;
+};
+
+const Notifications& notifications() {
+    static const Notifications found = [] {
+        Notifications n;
+        if (HMODULE uia = LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+            n.host = reinterpret_cast<HostProvider>(
+                reinterpret_cast<void*>(GetProcAddress(uia, "UiaHostProviderFromHwnd")));
+            n.raise = reinterpret_cast<RaiseNotification>(
+                reinterpret_cast<void*>(GetProcAddress(uia, "UiaRaiseNotificationEvent")));
+        }
+        if (!n.host || !n.raise) n = Notifications{};
+        return n;
+    }();
+    return found;
 }
+
+// A live text whose accessible name is what it shows (a label) is a polite
+// live region: a screen reader reads its name when it changes. The log's
+// name is "销售记录", whatever it shows: its new lines go out as UI
+// Automation notifications instead.
+bool is_live_region(const ui::Control& row) { return row.announce && row.kind == ui::Kind::label; }
 
 bool is_self(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
@@ -214,7 +243,7 @@ LRESULT CALLBACK accessible_subclass(HWND w, UINT msg, WPARAM wp, LPARAM lp, UIN
         }
         break;
     case WM_NCDESTROY:
-        if (row.announce && annotations()) {
+        if (is_live_region(row) && annotations()) {
             const MSAAPROPID props[] = {k_live_setting};
             annotations()->ClearHwndProps(w, OBJID_CLIENT, CHILDID_SELF, props, 1);
         }
@@ -230,7 +259,7 @@ LRESULT CALLBACK accessible_subclass(HWND w, UINT msg, WPARAM wp, LPARAM lp, UIN
 
 void make_accessible(HWND control, const ui::Control& row) {
     SetWindowSubclass(control, accessible_subclass, k_subclass_id, reinterpret_cast<DWORD_PTR>(&row));
-    if (row.announce && has_live_regions() && annotations()) {
+    if (is_live_region(row) && annotations()) {
         VARIANT polite;
         VariantInit(&polite);
         polite.vt = VT_I4;
@@ -239,9 +268,21 @@ void make_accessible(HWND control, const ui::Control& row) {
     }
 }
 
-void announce(HWND control) {
-    NotifyWinEvent(has_live_regions() ? k_live_region_changed : EVENT_SYSTEM_ALERT, control, OBJID_CLIENT,
-                   CHILDID_SELF);
+void announce(HWND control, const ui::Control& row, const std::wstring& text) {
+    if (is_live_region(row)) {
+        NotifyWinEvent(k_live_region_changed, control, OBJID_CLIENT, CHILDID_SELF);
+        return;
+    }
+    const Notifications& uia = notifications();
+    if (!uia.raise || text.empty()) return;
+    IUnknown* provider = nullptr;
+    if (FAILED(uia.host(control, &provider)) || !provider) return;
+    BSTR said = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    BSTR activity = SysAllocString(L"tallaro.announcement");
+    if (said && activity) uia.raise(provider, k_action_completed, k_processing_all, said, activity);
+    SysFreeString(said);
+    SysFreeString(activity);
+    provider->Release();
 }
 
 }  // namespace tallaro

@@ -426,7 +426,11 @@ void FormWindow::write_text(std::string_view name, std::string_view gbk) {
     HWND w = control(name);
     if (!w) return;
     std::optional<std::string_view> tail;
-    if (auto it = held_.find(name); it != held_.end()) tail = it->second.write(gbk);
+    std::optional<std::string> said;
+    if (auto it = held_.find(name); it != held_.end()) {
+        said = announcements_.written(name, it->second.gbk(), gbk);
+        tail = it->second.write(gbk);
+    }
     const ui::Control* row = row_of(w);
     if (row && row->kind == ui::Kind::edit_box) {
         HostWrite write(w);
@@ -451,12 +455,15 @@ void FormWindow::write_text(std::string_view name, std::string_view gbk) {
         // A label paints its whole rectangle anew.
         InvalidateRect(w, nullptr, TRUE);
     }
-    if (announcements_.written(name, gbk)) announce(w);
+    if (said && row) announce(w, *row, wide_from_gbk(*said));
 }
 
 void FormWindow::shown() {
-    for (std::string_view name : announcements_.shown()) {
-        if (HWND w = control(name)) announce(w);
+    // Screen readers are not told that the checkout is a dialog here: what
+    // its loading wrote is announced as it shows.
+    for (const Announcement& due : announcements_.shown(false)) {
+        HWND w = control(due.control);
+        if (const ui::Control* row = w ? row_of(w) : nullptr) announce(w, *row, wide_from_gbk(due.text));
     }
 }
 

@@ -199,8 +199,10 @@ const Expected k_checkout[] = {
     {"标签3", "请等待付款......", "顾客实付的金额"}, {"标签5", "请等待付款......", "应找给顾客的零钱"},
 };
 
-// The Windows whose announcement the program must use: live regions from
-// Windows 8 on, an alert on Windows 7.
+// The Windows the program runs on, and the event its live labels raise
+// there: a live region change on every version, Windows 7 included, where
+// NVDA listens for it (an alert on static text is spoken by no screen
+// reader).
 struct Version {
     const char* name;
     const wchar_t* wine_name;  // as Wine's settings name it
@@ -324,7 +326,10 @@ TEST_P(ScreenReader, ReadsAWholeBill) {
         << read(control(main_, m, "编辑框1")).value;
     EXPECT_EQ(wrong_availability(main_, m, false), "");
     settle();
-    EXPECT_TRUE(g_heard.empty()) << "the main window has no live text";
+    // The log's new lines leave as UI Automation notifications, which a
+    // WinEvent hook does not see (and Wine's uiautomationcore does not
+    // raise): no live region change is raised on the main window.
+    EXPECT_TRUE(g_heard.empty()) << "a live region change on the main window";
 
     // The checkout opens: its controls named, the main window's all
     // unavailable, the amount due announced once.
@@ -384,7 +389,7 @@ TEST_P(ScreenReader, ReadsAWholeBill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32, ScreenReader,
-                         ::testing::Values(Version{"Windows7", L"win7", EVENT_SYSTEM_ALERT},
+                         ::testing::Values(Version{"Windows7", L"win7", k_live_region_changed},
                                            Version{"Windows10", L"win10", k_live_region_changed}),
                          [](const auto& row) { return std::string(row.param.name); });
 
