@@ -89,7 +89,8 @@ std::vector<Announcement> Announcements::shown(bool presented_as_dialog) {
     shown_ = true;
     for (Live& live : live_) {
         live.quiet = std::string();
-        if (live.pending && !live.pending->empty() && !presented_as_dialog) due.push_back({live.row->name, std::move(*live.pending)});
+        if (live.pending && !live.pending->empty() && !presented_as_dialog)
+            due.push_back({live.row->name, std::move(*live.pending)});
         live.pending.reset();
     }
     return due;

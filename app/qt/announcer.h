@@ -29,7 +29,6 @@ private:
 
     QString said_;
     QString due_;  // what is still to be said
-
 };
 
 }  // namespace tallaro

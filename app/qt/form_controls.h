@@ -56,8 +56,8 @@ signals:
 private:
     QWidget* make_control(const ui::Control& c, QWidget* parent);
     // Shows the text written (`held`: its held text, or the end).
-    void write_shown(QWidget* w, std::map<std::string, HeldText, std::less<>>::iterator held,
-                     std::string_view name, std::string_view gbk);
+    void write_shown(QWidget* w, std::map<std::string, HeldText, std::less<>>::iterator held, std::string_view name,
+                     std::string_view gbk);
     bool available(const ui::Control& row) const;
 
     const ui::Form& form_;
