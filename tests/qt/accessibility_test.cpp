@@ -1,6 +1,8 @@
 // What a screen reader finds in both windows: every control's accessible
 // name, a description where the name alone does not say what the control is
-// for, and an announcement when the register logic rewrites a caption; the
+// for, and a name change when the register logic rewrites a caption (what a
+// screen reader announces leaves through the window's notification object,
+// app/qt/announcer.h, and tests/x11/orca_test.sh hears it); the
 // windows' roles, modal state and relations; presses that are answered
 // before their click runs, by the same rule as a mouse click.
 //
