@@ -13,8 +13,9 @@
 # - the fresh main window after the bill.
 #
 # Everything runs private: a home, a session bus, the accessibility bus,
-# speech-dispatcher, Xvfb and openbox, all ended at the end. $1 is the
-# program. Prints one "ok - ROW" or "not ok - ROW" per row; fails if any row
+# speech-dispatcher, an Xvfb of its own (on a display number it picks itself,
+# so the test runs beside the other X tests) and openbox, all ended at the
+# end. $1 is the program. Prints one "ok - ROW" or "not ok - ROW" per row; fails if any row
 # failed or none ran.
 set -uo pipefail
 program=$1
@@ -51,6 +52,12 @@ DefaultModule espeak-ng
 DefaultLanguage "zh"
 AudioOutputMethod "alsa"
 CONF
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+pids+=($!)
+_display() { [ -s "$tmp/display" ]; }
+wait_until "Xvfb" _display || exit 1
+export DISPLAY=:$(head -n 1 "$tmp/display")
 
 dbus-daemon --session --address="unix:path=$tmp/bus" --nofork >/dev/null 2>&1 &
 pids+=($!)
