@@ -58,6 +58,17 @@ const Notifications& notifications() {
 // Automation notifications instead.
 bool is_live_region(const ui::Control& row) { return row.announce && row.kind == ui::Kind::label; }
 
+// IAccessible's type information, from the Accessibility type library that
+// Windows registers with oleacc.dll.
+HRESULT accessible_type_info(ITypeInfo** out) {
+    ITypeLib* library = nullptr;
+    HRESULT hr = LoadRegTypeLib(LIBID_Accessibility, 1, 1, LOCALE_NEUTRAL, &library);
+    if (FAILED(hr)) return hr;
+    hr = library->GetTypeInfoOfGuid(IID_IAccessible, out);
+    library->Release();
+    return hr;
+}
+
 bool is_self(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
 BSTR bstr(const std::wstring& text) {
@@ -65,12 +76,18 @@ BSTR bstr(const std::wstring& text) {
 }
 
 // The system's object for the control, with the form's name and
-// description, and unavailable while its window is blocked. Everything
-// else is the system's answer.
-class AccessibleControl final : public IAccessible, public IOleWindow {
+// description (also as its help, which UI Automation reads as help text),
+// and unavailable while its window is blocked. Everything else is the
+// system's answer: the standard object's enumeration of its children is
+// offered too, and a dispatch client calls this object's methods (the type
+// information is the standard IAccessible's). No exception leaves a method.
+class AccessibleControl final : public IAccessible, public IOleWindow, public IEnumVARIANT {
 public:
     AccessibleControl(HWND control, const ui::Control& row, IAccessible* standard)
-        : hwnd_(control), row_(row), standard_(standard) {}
+        : hwnd_(control), row_(row), standard_(standard) {
+        if (FAILED(standard_->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&children_))))
+            children_ = nullptr;
+    }
     AccessibleControl(const AccessibleControl&) = delete;
     AccessibleControl& operator=(const AccessibleControl&) = delete;
 
@@ -81,6 +98,8 @@ public:
             *out = static_cast<IAccessible*>(this);
         } else if (iid == IID_IOleWindow) {
             *out = static_cast<IOleWindow*>(this);
+        } else if (iid == IID_IEnumVARIANT && children_) {
+            *out = static_cast<IEnumVARIANT*>(this);
         } else {
             *out = nullptr;
             return E_NOINTERFACE;
@@ -103,24 +122,60 @@ public:
     }
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
 
-    // IDispatch
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override { return standard_->GetTypeInfoCount(n); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID lcid, ITypeInfo** info) override {
-        return standard_->GetTypeInfo(i, lcid, info);
+    // IEnumVARIANT: the standard object's enumeration.
+    HRESULT STDMETHODCALLTYPE Next(ULONG n, VARIANT* items, ULONG* fetched) override {
+        return children_->Next(n, items, fetched);
     }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT n, LCID lcid, DISPID* ids) override {
-        return standard_->GetIDsOfNames(iid, names, n, lcid, ids);
+    HRESULT STDMETHODCALLTYPE Skip(ULONG n) override { return children_->Skip(n); }
+    HRESULT STDMETHODCALLTYPE Reset() override { return children_->Reset(); }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** out) override { return children_->Clone(out); }
+
+    // IDispatch: IAccessible's type information, the calls made on this
+    // object.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+        if (!n) return E_POINTER;
+        *n = 1;
+        return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
-                                     VARIANT* result, EXCEPINFO* exception, UINT* arg) override {
-        return standard_->Invoke(id, iid, lcid, flags, params, result, exception, arg);
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID, ITypeInfo** info) override {
+        if (!info) return E_POINTER;
+        *info = nullptr;
+        if (i != 0) return DISP_E_BADINDEX;
+        return accessible_type_info(info);
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT n, LCID, DISPID* ids) override {
+        if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+        ITypeInfo* info = nullptr;
+        HRESULT hr = accessible_type_info(&info);
+        if (FAILED(hr)) return hr;
+        hr = DispGetIDsOfNames(info, names, n, ids);
+        info->Release();
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                     EXCEPINFO* exception, UINT* arg) override {
+        if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+        ITypeInfo* info = nullptr;
+        HRESULT hr = accessible_type_info(&info);
+        if (FAILED(hr)) return hr;
+        hr = DispInvoke(static_cast<IAccessible*>(this), info, id, flags, params, result, exception, arg);
+        info->Release();
+        return hr;
     }
 
     // IAccessible: the form's name and description, the window's state.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
         if (!is_self(child)) return standard_->get_accName(child, out);
         if (!out) return E_POINTER;
+        *out = nullptr;
         if (!IsWindow(hwnd_)) return E_FAIL;
+        try {
+            return name(out);
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+    }
+    HRESULT name(BSTR* out) const {
         std::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
         caption.resize(
             static_cast<std::size_t>(GetWindowTextW(hwnd_, caption.data(), static_cast<int>(caption.size()))));
@@ -132,9 +187,11 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override {
         if (!is_self(child)) return standard_->get_accDescription(child, out);
-        if (!out) return E_POINTER;
-        *out = bstr(wide_from_utf8(row_.accessible_description));
-        return *out ? S_OK : S_FALSE;
+        return description(out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* out) override {
+        if (!is_self(child)) return standard_->get_accHelp(child, out);
+        return description(out);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override {
         const HRESULT hr = standard_->get_accState(child, out);
@@ -157,9 +214,6 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override {
         return standard_->get_accRole(child, out);
-    }
-    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* out) override {
-        return standard_->get_accHelp(child, out);
     }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
         return standard_->get_accHelpTopic(file, child, topic);
@@ -202,26 +256,46 @@ public:
     }
 
 private:
-    ~AccessibleControl() { standard_->Release(); }
+    ~AccessibleControl() {
+        if (children_) children_->Release();
+        standard_->Release();
+    }
+
+    HRESULT description(BSTR* out) const {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        try {
+            *out = bstr(wide_from_utf8(row_.accessible_description));
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+        return *out ? S_OK : S_FALSE;
+    }
 
     LONG refs_ = 1;
     HWND hwnd_;
     const ui::Control& row_;
     IAccessible* standard_;
+    IEnumVARIANT* children_ = nullptr;  // the standard object's, where it has one
 };
 
-// Windows' annotation service, made once for the process: what gives a
-// live text its LiveSetting. Null where the system has none.
-IAccPropServices* annotations() {
-    static IAccPropServices* const service = [] {
-        IAccPropServices* made = nullptr;
-        if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                    reinterpret_cast<void**>(&made))))
-            made = nullptr;
-        return made;
-    }();
-    return service;
+// Runs `use` on Windows' annotation service (what gives a live label its
+// LiveSetting), made for the call and released after it. False where the
+// system has none or the call fails.
+template <class Use>
+bool with_annotations(Use use) {
+    IAccPropServices* service = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                reinterpret_cast<void**>(&service))) ||
+        !service)
+        return false;
+    const HRESULT hr = use(*service);
+    service->Release();
+    return SUCCEEDED(hr);
 }
+
+// Set on a live label whose LiveSetting the system took.
+constexpr wchar_t k_live_prop[] = L"tallaro.live";
 
 LRESULT CALLBACK accessible_subclass(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
     const auto& row = *reinterpret_cast<const ui::Control*>(data);
@@ -243,9 +317,11 @@ LRESULT CALLBACK accessible_subclass(HWND w, UINT msg, WPARAM wp, LPARAM lp, UIN
         }
         break;
     case WM_NCDESTROY:
-        if (is_live_region(row) && annotations()) {
-            const MSAAPROPID props[] = {k_live_setting};
-            annotations()->ClearHwndProps(w, OBJID_CLIENT, CHILDID_SELF, props, 1);
+        if (RemovePropW(w, k_live_prop)) {
+            with_annotations([w](IAccPropServices& service) {
+                MSAAPROPID props[] = {k_live_setting};
+                return service.ClearHwndProps(w, OBJID_CLIENT, CHILDID_SELF, props, 1);
+            });
         }
         RemoveWindowSubclass(w, accessible_subclass, k_subclass_id);
         break;
@@ -259,19 +335,23 @@ LRESULT CALLBACK accessible_subclass(HWND w, UINT msg, WPARAM wp, LPARAM lp, UIN
 
 void make_accessible(HWND control, const ui::Control& row) {
     SetWindowSubclass(control, accessible_subclass, k_subclass_id, reinterpret_cast<DWORD_PTR>(&row));
-    if (is_live_region(row) && annotations()) {
-        VARIANT polite;
-        VariantInit(&polite);
-        polite.vt = VT_I4;
-        polite.lVal = k_polite;
-        annotations()->SetHwndProp(control, OBJID_CLIENT, CHILDID_SELF, k_live_setting, polite);
-    }
+    if (is_live_region(row) && with_annotations([control](IAccPropServices& service) {
+            VARIANT polite;
+            VariantInit(&polite);
+            polite.vt = VT_I4;
+            polite.lVal = k_polite;
+            return service.SetHwndProp(control, OBJID_CLIENT, CHILDID_SELF, k_live_setting, polite);
+        }))
+        SetPropW(control, k_live_prop, reinterpret_cast<HANDLE>(1));
 }
 
 void announce(HWND control, const ui::Control& row, const std::wstring& text) {
     if (is_live_region(row)) {
         NotifyWinEvent(k_live_region_changed, control, OBJID_CLIENT, CHILDID_SELF);
-        return;
+        // Without its LiveSetting, UI Automation tools (Narrator) would not
+        // take the change as a live region's: the text goes as a
+        // notification as well.
+        if (GetPropW(control, k_live_prop)) return;
     }
     const Notifications& uia = notifications();
     if (!uia.raise || text.empty()) return;

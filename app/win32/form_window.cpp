@@ -483,6 +483,11 @@ void FormWindow::set_blocked(bool blocked) {
     blocked_ = blocked;
     EnableWindow(hwnd_, blocked ? FALSE : TRUE);
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    // Every control's accessible state follows its window's (unavailable
+    // while blocked): tools that keep states are told.
+    for (const ui::Control& c : form_.controls) {
+        if (HWND w = control(c.name)) NotifyWinEvent(EVENT_OBJECT_STATECHANGE, w, OBJID_CLIENT, CHILDID_SELF);
+    }
 }
 
 void FormWindow::retire() {

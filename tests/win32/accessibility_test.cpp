@@ -15,6 +15,7 @@
 #include <oleacc.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <ostream>
@@ -39,12 +40,14 @@ struct Heard {
     HWND control;
 };
 std::vector<Heard> g_heard;
+std::vector<HWND> g_state_changes;  // controls whose state changed, in order
 
 void CALLBACK hear(HWINEVENTHOOK, DWORD event, HWND w, LONG object, LONG child, DWORD, DWORD) {
     // The hook's range takes in every object event: only the two that
-    // announce count.
-    if (event != EVENT_SYSTEM_ALERT && event != k_live_region_changed) return;
-    if (object == OBJID_CLIENT && child == CHILDID_SELF) g_heard.push_back({event, w});
+    // announce count, and state changes apart.
+    if (object != OBJID_CLIENT || child != CHILDID_SELF) return;
+    if (event == EVENT_OBJECT_STATECHANGE) g_state_changes.push_back(w);
+    if (event == EVENT_SYSTEM_ALERT || event == k_live_region_changed) g_heard.push_back({event, w});
 }
 
 // Runs the test's own messages (the hook's calls come that way) until the
@@ -84,8 +87,10 @@ std::string take(BSTR b) {
 // What a screen reader reads of one control.
 struct Read {
     bool reached = false;
-    std::string name, description, value;
+    std::string name, description, help, value;
+    std::string dispatched_name;  // accName through IDispatch::Invoke
     long role = 0, state = 0;
+    HRESULT children = E_FAIL;  // QueryInterface for IEnumVARIANT
 };
 
 // The control's accessible object as a screen reader gets it, or nullptr.
@@ -117,7 +122,23 @@ Read read(HWND control) {
     b = nullptr;
     if (acc->get_accDescription(self, &b) == S_OK) r.description = take(b);
     b = nullptr;
+    if (acc->get_accHelp(self, &b) == S_OK) r.help = take(b);
+    b = nullptr;
     if (acc->get_accValue(self, &b) == S_OK) r.value = take(b);
+    // A dispatch client's read of the name (DISPID_ACC_NAME, a property
+    // taking the child id).
+    VARIANT arg = self, name;
+    VariantInit(&name);
+    DISPPARAMS params{&arg, nullptr, 1, 0};
+    if (SUCCEEDED(acc->Invoke(DISPID_ACC_NAME, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &params, &name,
+                              nullptr, nullptr)) &&
+        name.vt == VT_BSTR)
+        r.dispatched_name = take(name.bstrVal);
+    else
+        VariantClear(&name);
+    IUnknown* children = nullptr;
+    r.children = acc->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&children));
+    if (children) children->Release();
     VARIANT v;
     VariantInit(&v);
     if (SUCCEEDED(acc->get_accRole(self, &v)) && v.vt == VT_I4) r.role = v.lVal;
@@ -242,6 +263,7 @@ protected:
                                 WINEVENT_OUTOFCONTEXT);
         ASSERT_NE(hook_, nullptr);
         g_heard.clear();
+        g_state_changes.clear();
     }
     void TearDown() override {
         if (hook_) UnhookWinEvent(hook_);
@@ -258,6 +280,19 @@ protected:
             ASSERT_TRUE(r.reached);
             EXPECT_EQ(r.name, rows[i].name);
             EXPECT_EQ(r.description, rows[i].description);
+            // UI Automation's help text comes from accHelp.
+            EXPECT_EQ(r.help, rows[i].description);
+            EXPECT_EQ(r.dispatched_name, rows[i].name);
+            // The system's own object for the control offers its children
+            // as an enumeration or not: the program's does the same.
+            IAccessible* standard = nullptr;
+            ASSERT_TRUE(SUCCEEDED(
+                CreateStdAccessibleObject(w, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard))));
+            IUnknown* children = nullptr;
+            const HRESULT system = standard->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&children));
+            if (children) children->Release();
+            standard->Release();
+            EXPECT_EQ(SUCCEEDED(r.children), SUCCEEDED(system));
             if (r.role == ROLE_SYSTEM_CLIENT) {
                 // Wine has no proxy for this class: what Windows' proxy
                 // reads from the class and style.
@@ -290,6 +325,16 @@ protected:
         HWND w = control(window, form, name);
         ASSERT_NE(w, nullptr) << name;
         for (const wchar_t* p = text; *p; ++p) PostMessageW(w, WM_CHAR, *p, 1);
+    }
+    // The controls of the window whose state change the hook has not heard.
+    static std::string state_changes_missing(HWND window, const ui::Form& form) {
+        std::string out;
+        for (const ui::Control& row : form.controls) {
+            HWND w = control(window, form, row.name);
+            if (std::find(g_state_changes.begin(), g_state_changes.end(), w) == g_state_changes.end())
+                out += std::string(row.name) + "; ";
+        }
+        return out;
     }
     static std::string name_of(HWND window, const ui::Form& form, std::string_view name) {
         return read(control(window, form, name)).name;
@@ -334,6 +379,7 @@ TEST_P(ScreenReader, ReadsAWholeBill) {
     // The checkout opens: its controls named, the main window's all
     // unavailable, the amount due announced once.
     // The tool's press has its answer before the checkout's modal wait runs.
+    g_state_changes.clear();
     EXPECT_EQ(press(control(main_, m, "按钮2")), S_OK);
     HWND checkout = program_->find_window(wide_from_utf8(c.title));
     ASSERT_NE(checkout, nullptr);
@@ -346,6 +392,9 @@ TEST_P(ScreenReader, ReadsAWholeBill) {
     EXPECT_EQ(name_of(checkout, c, "标签2"), "应收金额 2.5 元人民币");
     EXPECT_EQ(wrong_availability(main_, m, true), "");
     EXPECT_EQ(wrong_availability(checkout, c, false), "");
+    // Tools that keep states hear that every control of the main window
+    // changed its state as the checkout blocked it.
+    EXPECT_EQ(state_changes_missing(main_, m), "");
     // A tool can no more press a button of the blocked window than a
     // person can.
     press(control(main_, m, "按钮4"));
