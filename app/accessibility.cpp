@@ -48,6 +48,16 @@ const ui::Control* enclosing_group(const ui::Form& form, const ui::Control& row)
     return nullptr;
 }
 
+ControlColours control_colours(const ui::Control& row, bool high_contrast) {
+    const bool edit = row.kind == ui::Kind::edit_box;
+    if (high_contrast) {
+        if (edit) return {{0, SystemColour::window_text}, {0, SystemColour::window}};
+        return {{0, SystemColour::button_text}, {0, SystemColour::button_face}};
+    }
+    if (edit) return {{0x000000}, {0xFFFFFF}};
+    return {{row.text_color}, row.background ? Colour{*row.background} : Colour{0, SystemColour::button_face}};
+}
+
 Announcements::Announcements(const ui::Form& form) {
     for (const ui::Control& c : form.controls) {
         if (c.announce) live_.push_back(Live{&c, {}, {}});

@@ -4,6 +4,7 @@
 // form marks `announce`) a screen reader must announce. A host reaches its
 // platform's tools; what they are told is decided here.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,23 @@ std::u16string accessible_name(const ui::Control& row, std::u16string_view capti
 // as the cashier sees them, so that the group's name is said once on the way
 // in. A group's own children are inside it already: nullptr for them.
 const ui::Control* enclosing_group(const ui::Form& form, const ui::Control& row);
+
+// Low vision: the colours a control shows. The form's, or, while the
+// system runs a high-contrast theme, the system's own, so that every text
+// stands as the cashier chose to read it: the text and face of a dialog for
+// labels, group boxes and buttons, the text and face of a window for edit
+// boxes. Without a theme the edit boxes are black on white, also while
+// read-only.
+enum class SystemColour { none, window_text, window, button_text, button_face };
+struct Colour {
+    std::uint32_t rgb = 0;                     // 0xRRGGBB, where `system` is none
+    SystemColour system = SystemColour::none;  // else the system's colour of that part
+    bool operator==(const Colour&) const = default;
+};
+struct ControlColours {
+    Colour text, background;
+};
+ControlColours control_colours(const ui::Control& row, bool high_contrast);
 
 // What a screen reader announces of one window's live texts (the controls a
 // form marks `announce`): the sales log's new line after each entry, the log

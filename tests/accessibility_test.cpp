@@ -76,6 +76,41 @@ TEST(EnclosingGroup, WhatIsDrawnInsideAGroupsFrameIsInsideIt) {
     }
 }
 
+// Under a high-contrast theme every control takes the system's colours,
+// the checkout's white-on-black summary and amounts included; otherwise the
+// form's, edit boxes black on white.
+TEST(ControlColours, TheFormsOrUnderHighContrastTheSystems) {
+    using S = SystemColour;
+    const struct {
+        const char* name;
+        const ui::Form& form;
+        const char* control;
+        bool high_contrast;
+        ControlColours expected;
+    } rows[] = {
+        {"SummaryAsTheFormPaintsIt", ui::checkout_form(), "标签1", false, {{0xFFFFFF}, {0x000000}}},
+        {"SummaryUnderHighContrast", ui::checkout_form(), "标签1", true, {{0, S::button_text}, {0, S::button_face}}},
+        {"AmountOnTheDialogFace", ui::checkout_form(), "标签5", false, {{0x000000}, {0, S::button_face}}},
+        {"AmountUnderHighContrast", ui::checkout_form(), "标签5", true, {{0, S::button_text}, {0, S::button_face}}},
+        {"GroupCaptionUnderHighContrast",
+         ui::main_form(),
+         "分组框1",
+         true,
+         {{0, S::button_text}, {0, S::button_face}}},
+        {"ReadOnlyBoxBlackOnWhite", ui::main_form(), "编辑框3", false, {{0x000000}, {0xFFFFFF}}},
+        {"BoxUnderHighContrast", ui::main_form(), "编辑框1", true, {{0, S::window_text}, {0, S::window}}},
+        {"ButtonUnderHighContrast", ui::main_form(), "按钮1", true, {{0, S::button_text}, {0, S::button_face}}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const ui::Control* c = ui::find_control(r.form, r.control);
+        ASSERT_NE(c, nullptr);
+        const ControlColours got = control_colours(*c, r.high_contrast);
+        EXPECT_TRUE(got.text == r.expected.text) << "text";
+        EXPECT_TRUE(got.background == r.expected.background) << "background";
+    }
+}
+
 // One step of a window's life: a text written (control and text), or the
 // window built or shown; and what must be announced right then.
 struct Step {

@@ -37,6 +37,29 @@ constexpr int k_caption_icon = 16;  // the small icon's size at 96 dpi
 
 COLORREF colour(std::uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
+COLORREF colour(const Colour& c) {
+    switch (c.system) {
+    case SystemColour::window_text:
+        return GetSysColor(COLOR_WINDOWTEXT);
+    case SystemColour::window:
+        return GetSysColor(COLOR_WINDOW);
+    case SystemColour::button_text:
+        return GetSysColor(COLOR_BTNTEXT);
+    case SystemColour::button_face:
+        return GetSysColor(COLOR_BTNFACE);
+    case SystemColour::none:
+        break;
+    }
+    return colour(c.rgb);
+}
+
+// Whether the user runs a high-contrast theme.
+bool high_contrast_on() {
+    HIGHCONTRASTW hc{};
+    hc.cbSize = sizeof hc;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0) && (hc.dwFlags & HCF_HIGHCONTRASTON);
+}
+
 // A group box is the parent of some controls: what they tell their parent
 // goes on to the window.
 LRESULT CALLBACK group_box(HWND box, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
@@ -135,7 +158,11 @@ bool FormWindow::register_class(HINSTANCE instance) {
 }
 
 FormWindow::FormWindow(const ui::Form& form, HINSTANCE instance, HWND owner, Fonts& fonts, Events events)
-    : form_(form), fonts_(fonts), events_(std::move(events)), announcements_(form) {
+    : form_(form),
+      fonts_(fonts),
+      events_(std::move(events)),
+      announcements_(form),
+      high_contrast_(high_contrast_on()) {
     dpi_ = dpi_of(nullptr);
     const auto [width, height] = frame_size();
     const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
@@ -548,19 +575,17 @@ HBRUSH FormWindow::brush(COLORREF c) {
 LRESULT FormWindow::control_colours(HDC dc, HWND w) {
     const ui::Control* row = row_of(w);
     if (!row) return 0;
-    COLORREF text = colour(row->text_color);
-    COLORREF back = GetSysColor(COLOR_BTNFACE);
-    if (row->kind == ui::Kind::edit_box) {
-        // Black on white, also while read-only.
-        text = RGB(0, 0, 0);
-        back = RGB(255, 255, 255);
-    } else if (row->background) {
-        back = colour(*row->background);
-    }
-    SetTextColor(dc, text);
+    const ControlColours c = tallaro::control_colours(*row, high_contrast_);
+    const COLORREF back = colour(c.background);
+    SetTextColor(dc, colour(c.text));
     SetBkColor(dc, back);
     SetBkMode(dc, OPAQUE);
     return reinterpret_cast<LRESULT>(brush(back));
+}
+
+void FormWindow::colours_changed() {
+    high_contrast_ = high_contrast_on();
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void FormWindow::restore_focus() {
@@ -602,6 +627,12 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
         if (LRESULT b = control_colours(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp))) return b;
+        break;
+    case WM_SYSCOLORCHANGE:
+        colours_changed();
+        break;
+    case WM_SETTINGCHANGE:
+        if (wp == SPI_SETHIGHCONTRAST) colours_changed();
         break;
     case WM_CLOSE:
         if (events_.close_requested) events_.close_requested();

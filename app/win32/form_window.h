@@ -123,6 +123,9 @@ private:
     // Puts a control there, with its font at the window's DPI.
     void place(const ui::Control& row, HWND control);
     LRESULT control_colours(HDC dc, HWND control);
+    // The system's colours or its high-contrast setting changed: every
+    // control is drawn anew in the colours that now hold.
+    void colours_changed();
     HBRUSH brush(COLORREF colour);
     void restore_focus();
 
@@ -134,6 +137,7 @@ private:
     std::map<std::string, HWND, std::less<>> controls_;
     std::map<std::string, HeldText, std::less<>> held_;  // app/held_text.h
     Announcements announcements_;
+    bool high_contrast_ = false;  // the system runs a high-contrast theme: its colours, not the form's
     std::map<COLORREF, HBRUSH> brushes_;
     HWND last_focus_ = nullptr;
     HICON icon_ = nullptr;
