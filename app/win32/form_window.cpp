@@ -53,12 +53,15 @@ COLORREF colour(const Colour& c) {
     return colour(c.rgb);
 }
 
-// Whether the user runs a high-contrast theme.
-bool high_contrast_on() {
+bool system_high_contrast() {
     HIGHCONTRASTW hc{};
     hc.cbSize = sizeof hc;
     return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0) && (hc.dwFlags & HCF_HIGHCONTRASTON);
 }
+
+HighContrastProbe g_high_contrast = system_high_contrast;
+
+bool high_contrast_on() { return g_high_contrast(); }
 
 // A group box is the parent of some controls: what they tell their parent
 // goes on to the window.
@@ -571,6 +574,8 @@ HBRUSH FormWindow::brush(COLORREF c) {
     brushes_.emplace(c, b);
     return b;
 }
+
+void set_high_contrast_probe(HighContrastProbe probe) { g_high_contrast = probe ? probe : system_high_contrast; }
 
 LRESULT FormWindow::control_colours(HDC dc, HWND w) {
     const ui::Control* row = row_of(w);

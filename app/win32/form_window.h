@@ -35,6 +35,13 @@ namespace tallaro {
 
 class Fonts;
 
+// Whether the user runs a high-contrast theme: SPI_GETHIGHCONTRAST, or
+// (nullptr given back) what a test puts in its place, since Wine cannot turn
+// the theme on. A window reads it as it is built and when the system's
+// colours or that setting change.
+using HighContrastProbe = bool (*)();
+void set_high_contrast_probe(HighContrastProbe probe);
+
 class FormWindow {
 public:
     struct Events {

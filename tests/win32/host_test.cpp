@@ -695,6 +695,76 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadOnlyCase{"DropReadOnly", EM_SETREADONLY, FALSE, nullptr}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The colours a control answers WM_CTLCOLOR* with, as its parent paints it.
+struct Painted {
+    COLORREF text, back, brush;
+};
+Painted painted(HWND control, UINT message) {
+    HDC dc = GetDC(control);
+    const auto brush =
+        reinterpret_cast<HBRUSH>(SendMessageW(GetAncestor(control, GA_ROOT), message, reinterpret_cast<WPARAM>(dc),
+                                              reinterpret_cast<LPARAM>(control)));
+    LOGBRUSH lb{};
+    GetObjectW(brush, sizeof lb, &lb);
+    const Painted p{GetTextColor(dc), GetBkColor(dc), lb.lbColor};
+    ReleaseDC(control, dc);
+    return p;
+}
+
+bool g_high_contrast = false;
+
+// Under a high-contrast theme every control is drawn in the system's
+// colours (Wine's, set here to a white-on-black scheme), the checkout's
+// white-on-black summary and amounts included, and that follows the theme
+// while the windows are open. Wine cannot turn the theme on: the test puts
+// its own answer in place of SPI_GETHIGHCONTRAST.
+TEST_F(Host, HighContrastTakesTheSystemsColoursLive) {
+    const int parts[] = {COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_BTNFACE, COLOR_BTNTEXT};
+    COLORREF kept[std::size(parts)];
+    for (std::size_t i = 0; i < std::size(parts); ++i) kept[i] = GetSysColor(parts[i]);
+    const COLORREF scheme[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 0)};
+    ASSERT_TRUE(SetSysColors(static_cast<int>(std::size(parts)), parts, scheme));
+    set_high_contrast_probe([] { return g_high_contrast; });
+
+    const auto expect = [&](Window w, std::string_view name, UINT message, COLORREF text, COLORREF back) {
+        SCOPED_TRACE(std::string(name));
+        const Painted p = painted(control(w, name), message);
+        EXPECT_EQ(p.text, text);
+        EXPECT_EQ(p.back, back);
+        EXPECT_EQ(p.brush, back);
+    };
+    // The form's colours without the theme.
+    g_high_contrast = false;
+    SendMessageW(handle(k_main), WM_SYSCOLORCHANGE, 0, 0);
+    // The form's black text on this scheme's black face: what the theme
+    // has to change.
+    expect(k_main, "标签3", WM_CTLCOLORSTATIC, RGB(0, 0, 0), RGB(0, 0, 0));
+    expect(k_main, "编辑框1", WM_CTLCOLOREDIT, RGB(0, 0, 0), RGB(255, 255, 255));
+    // The theme turned on while the window is open.
+    g_high_contrast = true;
+    SendMessageW(handle(k_main), WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+    expect(k_main, "标签3", WM_CTLCOLORSTATIC, RGB(255, 255, 0), RGB(0, 0, 0));
+    expect(k_main, "分组框1", WM_CTLCOLORSTATIC, RGB(255, 255, 0), RGB(0, 0, 0));
+    expect(k_main, "编辑框1", WM_CTLCOLOREDIT, RGB(255, 255, 255), RGB(0, 0, 0));
+    expect(k_main, "编辑框3", WM_CTLCOLORSTATIC, RGB(255, 255, 255), RGB(0, 0, 0));
+    // A checkout opened under the theme: its amounts and summary too.
+    click(k_main, "按钮1");
+    ASSERT_TRUE(pump_until([&] { return IsWindowEnabled(control(k_main, "按钮2")); }));
+    std::vector<Step> steps = {
+        {"the checkout", [&] { return handle(k_checkout) != nullptr; },
+         [&] {
+             expect(k_checkout, "标签1", WM_CTLCOLORSTATIC, RGB(255, 255, 0), RGB(0, 0, 0));
+             expect(k_checkout, "标签5", WM_CTLCOLORSTATIC, RGB(255, 255, 0), RGB(0, 0, 0));
+             expect(k_checkout, "编辑框1", WM_CTLCOLOREDIT, RGB(255, 255, 255), RGB(0, 0, 0));
+             PostMessageW(handle(k_checkout), WM_CLOSE, 0, 0);
+         }},
+    };
+    run_in_modal_wait(control(k_main, "按钮2"), std::move(steps));
+
+    set_high_contrast_probe(nullptr);
+    SetSysColors(static_cast<int>(std::size(parts)), parts, kept);
+}
+
 TEST_F(Host, VisualStyleReachesPresentAndLaterWindows) {
     auto flat = [&](Window w) { return (GetWindowLongPtrW(control(w, "按钮1"), GWL_STYLE) & BS_FLAT) != 0; };
     EXPECT_FALSE(flat(k_main)) << "style 1";
