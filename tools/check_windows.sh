@@ -43,6 +43,13 @@ cmake --build --preset windows-x64 --target tallaro_zip tallaro_installer
 xvfb-run -a -s "-screen 0 2560x1600x24" bash -c \
     'WM=openbox; . tests/x11/lib.sh; start_window_manager || exit 1; ctest --preset windows-x64 -j2'
 
+step "the README's Windows build configures without a warning"
+readme_build=$(mktemp -d)
+warnings=$(cmake -S . -B "$readme_build" --preset windows-x64 -DBUILD_TESTING=OFF 2>&1 >/dev/null | grep -A4 'CMake Warning' || true)
+rm -rf "$readme_build"
+[ -z "$warnings" ] || { echo "FAIL the README's Windows build warns:"; echo "$warnings"; exit 1; }
+echo "ok   no warning"
+
 step "Windows i686: the program, built only"
 cmake --preset windows-x86 >/dev/null
 cmake --build --preset windows-x86 --target tallaro tallaro_zip tallaro_installer
