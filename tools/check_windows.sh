@@ -43,6 +43,9 @@ cmake --build --preset windows-x64 --target tallaro_zip tallaro_installer
 xvfb-run -a -s "-screen 0 2560x1600x24" bash -c \
     'WM=openbox; . tests/x11/lib.sh; start_window_manager || exit 1; ctest --preset windows-x64 -j2'
 
+step "the command line through a console the program already has"
+xvfb-run -a bash tests/win32/console_answers.sh tools/wine-run build-windows-x64/app/win32/tallaro.exe
+
 step "the README's Windows build configures without a warning"
 readme_build=$(mktemp -d)
 warnings=$(cmake -S . -B "$readme_build" --preset windows-x64 -DBUILD_TESTING=OFF 2>&1 >/dev/null | grep -A4 'CMake Warning' || true)

@@ -12,8 +12,27 @@
 
 namespace tallaro {
 
+namespace {
+
+// The command line in a Linux user's words: the display the windows need,
+// the status the shell sees, the manual page; an X11 session manager may
+// restart the program with "-session ID".
+constexpr CommandLineWords k_words{
+    .program = "tallaro",
+    .display = " The windows need an X11 display (DISPLAY).",
+    .end =
+        "Exit status: 0 when the program ends normally, 1 without a display,\n"
+        "2 for a wrong option, 255 after a fatal error.\n"
+        "See tallaro(1) for more.\n",
+    .help_hint = "--help",
+    .slash_help = false,
+    .session_argument = true,
+};
+
+}  // namespace
+
 int run_program(int argc, char** argv, const std::function<void()>& toolkit_ready) {
-    const CommandLineAnswer answer = read_command_line(argc, argv);
+    const CommandLineAnswer answer = read_command_line(argc, argv, k_words);
     if (answer.stop) {
         std::fputs(answer.out.c_str(), stdout);
         std::fputs(answer.err.c_str(), stderr);

@@ -23,22 +23,45 @@ bool is_console(HANDLE h) {
     return GetConsoleMode(h, &mode) != 0;
 }
 
-void write(DWORD which, const std::string& text, bool& attached) {
+void write_console(HANDLE console, const std::string& text) {
+    const std::wstring wide = wide_from_utf8(text);
+    DWORD written = 0;
+    WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
+
+// Where the text goes: the standard handle as it is (a pipe, a file, or the
+// console the program already has), else the console of the process that
+// started it, attached for the answer.
+enum class Console { unknown, none, ours, attached };
+
+void write(DWORD which, const std::string& text, Console& console) {
     if (text.empty()) return;
     HANDLE h = GetStdHandle(which);
-    DWORD written = 0;
-    if (h && h != INVALID_HANDLE_VALUE && !is_console(h) && GetFileType(h) != FILE_TYPE_UNKNOWN) {
-        WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        return;
+    if (h && h != INVALID_HANDLE_VALUE) {
+        if (is_console(h)) {
+            write_console(h, text);
+            return;
+        }
+        if (GetFileType(h) != FILE_TYPE_UNKNOWN) {
+            DWORD written = 0;
+            WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+            return;
+        }
     }
-    if (!attached) attached = AttachConsole(ATTACH_PARENT_PROCESS) != 0;
-    if (!attached) return;
-    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_EXISTING, 0, nullptr);
-    if (console == INVALID_HANDLE_VALUE) return;
-    const std::wstring wide = wide_from_utf8(text);
-    WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-    CloseHandle(console);
+    if (console == Console::unknown) {
+        if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+            console = Console::attached;
+        } else {
+            // Refused because the process has a console already.
+            console = GetLastError() == ERROR_ACCESS_DENIED ? Console::ours : Console::none;
+        }
+    }
+    if (console == Console::none) return;
+    HANDLE out = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return;
+    write_console(out, text);
+    CloseHandle(out);
 }
 
 }  // namespace
@@ -53,10 +76,10 @@ std::vector<std::string> command_line_arguments() {
 }
 
 void write_answer(const CommandLineAnswer& answer) {
-    bool attached = false;
-    write(STD_OUTPUT_HANDLE, answer.out, attached);
-    write(STD_ERROR_HANDLE, answer.err, attached);
-    if (attached) FreeConsole();
+    Console console = Console::unknown;
+    write(STD_OUTPUT_HANDLE, answer.out, console);
+    write(STD_ERROR_HANDLE, answer.err, console);
+    if (console == Console::attached) FreeConsole();
 }
 
 }  // namespace tallaro

@@ -39,6 +39,7 @@ void CommandLineTest::answers_data() {
     // program starts (and here finds no display).
     QTest::newRow("-session ID") << QStringList{"-session", "10d2a5e0_1"} << 1 << "" << "no display";
     QTest::newRow("-session without ID") << QStringList{"-session"} << 2 << "" << "'-session'";
+    QTest::newRow("a Windows user's /?") << QStringList{"/?"} << 2 << "" << "'/?' (try 'tallaro --help')";
     QTest::newRow("wrong after help") << QStringList{"--help", "--bogus"} << 2 << "" << "'--bogus'";
 }
 // clang-format on

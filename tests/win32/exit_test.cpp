@@ -152,5 +152,29 @@ TEST(CommandLine, HelpInWindowsWords) {
         EXPECT_EQ(out.find(part), std::string::npos) << part;
 }
 
+// Windows users ask for the help with /? (or -?); every line names
+// tallaro.exe and suggests /?; an X11 session manager's -session is an
+// unknown option here, as any other.
+TEST(CommandLine, AsWindowsUsersAsk) {
+    const struct {
+        const wchar_t* args;
+        DWORD status;
+        const char* first_line;
+    } rows[] = {
+        {L"/?", 0, "Usage: tallaro.exe [OPTION]"},
+        {L"-?", 0, "Usage: tallaro.exe [OPTION]"},
+        {L"-x", 2, "tallaro.exe: unknown option '-x' (try 'tallaro.exe /?')"},
+        {L"/x", 2, "tallaro.exe: unexpected argument '/x' (try 'tallaro.exe /?')"},
+        {L"-session 10d2a5e0_1", 2, "tallaro.exe: unknown option '-s' (try 'tallaro.exe /?')"},
+        {L"-- /?", 2, "tallaro.exe: unexpected argument '/?' (try 'tallaro.exe /?')"},
+    };
+    for (const auto& r : rows) {
+        const auto [out, status] = answer_to(r.args);
+        EXPECT_EQ(status, r.status) << r.first_line;
+        EXPECT_EQ(out.substr(0, out.find('\n')), r.first_line);
+    }
+    EXPECT_NE(answer_to(L"/?").first.find("  /?, -h, --help"), std::string::npos) << "the help names /?";
+}
+
 }  // namespace
 }  // namespace tallaro
