@@ -24,4 +24,10 @@ std::string_view fatal_error_text(std::string_view message) noexcept {
     return {text, n};
 }
 
+std::string_view fatal_error_message(std::string_view box_text) noexcept {
+    if (box_text.size() < k_fatal_error_head.size() + 2 || !box_text.starts_with(k_fatal_error_head))
+        return box_text;
+    return box_text.substr(k_fatal_error_head.size(), box_text.size() - k_fatal_error_head.size() - 2);
+}
+
 }  // namespace tallaro

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/fatal_error_text.h"
+#include "app/form_walk.h"
 #include "app/gbk.h"
 #include "app/memory_reserve.h"
 #include "ui/form.h"
@@ -35,7 +36,15 @@ void WindowShell::write_text(Window window, std::string_view control, std::strin
 
 void WindowShell::set_disabled(Window window, std::string_view control, bool disabled) {
     require(window, control, k_control_not_loaded);
+    const bool had_focus = disabled && focused_control(window) == control;
     set_control_disabled(window, control, disabled);
+    if (!had_focus) return;
+    // The focus goes on along the Tab cycle once the operation that disabled
+    // its control is over, so that the controls it enables count: 开始收银
+    // hands it on to 开始结账, which it enables after disabling itself.
+    lost_focus_.push_back({window, lifecycle_.find(window)->id, std::string(control)});
+    // A refused post leaves the focus where the toolkit put it.
+    if (lost_focus_.size() == 1 && !post(Request::refocus, std::chrono::milliseconds{0})) lost_focus_.clear();
 }
 
 int WindowShell::set_visual_style(int style) {
@@ -67,6 +76,50 @@ void WindowShell::fatal_error(std::string_view message) {
     exit_process(-1);
     std::abort();
 }
+
+void WindowShell::tab_pressed(Window window, int id, bool backwards) {
+    if (!lifecycle_.takes_input(window, id)) return;
+    const ui::Form& form = ui::form_of(window);
+    const ui::Control* from = ui::find_control(form, focused_control(window));
+    const auto available = [&](const ui::Control& c) { return control_enabled(window, c.name); };
+    if (const ui::Control* to = next_in_tab_cycle(form, from, backwards, available))
+        focus_control(window, to->name, backwards ? FocusMove::backwards : FocusMove::forwards);
+}
+
+void WindowShell::focus_wanted(Window window, int id) {
+    const WindowLifecycle::Instance* inst = lifecycle_.find(window);
+    if (!inst || inst->id != id) return;
+    const std::string focused = focused_control(window);
+    if (!focused.empty() && control_enabled(window, focused)) return;
+    const auto available = [&](const ui::Control& c) { return control_enabled(window, c.name); };
+    if (const ui::Control* first = first_in_tab_cycle(ui::form_of(window), available))
+        focus_control(window, first->name, FocusMove::first);
+}
+
+void WindowShell::refocus() {
+    std::vector<LostFocus> lost;
+    lost.swap(lost_focus_);
+    for (const LostFocus& l : lost) {
+        const WindowLifecycle::Instance* inst = lifecycle_.find(l.window);
+        if (!inst || inst->id != l.id) continue;  // that window is gone
+        // Where the cashier or the toolkit has put the focus since, it stays.
+        const std::string now = focused_control(l.window);
+        if (!now.empty() && now != l.control && control_enabled(l.window, now)) continue;
+        const ui::Form& form = ui::form_of(l.window);
+        const auto available = [&](const ui::Control& c) { return control_enabled(l.window, c.name); };
+        if (const ui::Control* to = next_in_tab_cycle(form, ui::find_control(form, l.control), false, available))
+            focus_control(l.window, to->name, FocusMove::forwards);
+    }
+}
+
+bool WindowShell::blocked(Window window) const {
+    const WindowLifecycle::Instance* inst = lifecycle_.find(window);
+    return inst && !inst->enabled;
+}
+
+std::optional<Window> WindowShell::newest_window() const { return lifecycle_.newest(); }
+
+bool WindowShell::modal_wait_ended(int wait) const { return lifecycle_.wait_ended(wait); }
 
 bool WindowShell::clicked(Window window, int id, std::string_view control) {
     if (hold_ > 0 || !lifecycle_.takes_input(window, id)) return false;
@@ -114,6 +167,9 @@ void WindowShell::take(Request request) {
     }
     case Request::bring_modal:
         if (const std::optional<Window> modal = lifecycle_.modal_window()) raise_window(*modal, true);
+        break;
+    case Request::refocus:
+        refocus();
         break;
     }
 }

@@ -9,17 +9,23 @@
 // modal window; the close request; the fatal error and the end of the
 // program; the visual-style switch.
 //
+// The focus follows rules of its own here too: where a window's focus
+// starts, the Tab cycle, and where the focus goes when its control is
+// disabled.
+//
 // A host (the Qt shell, the Win32 host, the tests' fake) supplies only what
 // its toolkit does, the primitives below: make, show, raise, block, retire
-// and destroy a window; set a control's text or flag; post a request to its
-// event loop; run a nested loop; show a message box; end the process. It
-// calls back when its toolkit delivers a click, a close request, an
-// activation or a press on a blocked window, a posted request, or input.
+// and destroy a window; set a control's text or flag; read and move the
+// focus; post a request to its event loop; run a nested loop; show a message
+// box; end the process. It calls back when its toolkit delivers a click, a
+// Tab key, a close request, an activation or a press on a blocked window, a
+// window that wants its focus, a posted request, or input.
 
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/window_lifecycle.h"
 #include "app/window_ops.h"
@@ -76,6 +82,15 @@ protected:
         destroy,      // the retired windows, once no click of theirs runs
         hand_back,    // the activation back to the modal window
         bring_modal,  // the modal window restored and to the front
+        refocus,      // the focus on from the controls disabled under it
+    };
+
+    // How the focus comes to a control: a host whose toolkit treats them
+    // differently (an edit box selects its text on Tab) tells them apart.
+    enum class FocusMove {
+        first,      // the window's focus starts there
+        forwards,   // Tab, or on from a control disabled under the focus
+        backwards,  // Shift+Tab
     };
 
     // --- The host's toolkit ---
@@ -83,7 +98,7 @@ protected:
     // Makes the window of instance `id` from its form, every control with
     // its form text, not yet shown; a modal one gets no taskbar entry, and a
     // host whose toolkit has owned windows makes it belong to the window it
-    // will block (lifecycle_.newest()). Its clicks come back through clicked()
+    // will block (newest_window()). Its clicks come back through clicked()
     // and its close requests through request_close(), with that id. False,
     // or an exception, when it cannot be made; nothing of it is left then.
     virtual bool make_window(Window window, int id, bool modal) = 0;
@@ -120,6 +135,15 @@ protected:
     virtual std::string control_text(Window window, std::string_view control) = 0;
     virtual void set_control_text(Window window, std::string_view control, std::string_view text) = 0;
     virtual void set_control_disabled(Window window, std::string_view control, bool disabled) = 0;
+    // The control that holds the window's keyboard focus, or that gets it
+    // back when the window is active again; "" when none does (the focus on
+    // the frame, or nowhere).
+    virtual std::string focused_control(Window window) const = 0;
+    // Gives the control the window's focus; while the window is not active,
+    // the focus it gets back when it is.
+    virtual void focus_control(Window window, std::string_view control, FocusMove move) = 0;
+    // The control is enabled: it can take the focus (every control shows).
+    virtual bool control_enabled(Window window, std::string_view control) const = 0;
     // Restyles every window, present and later, in style 1..3, or 0: the
     // look the program started with. Called only when the style changes.
     virtual void apply_visual_style(int style) = 0;
@@ -134,6 +158,14 @@ protected:
     // operation runs when no hold is up, the instance is still the window's
     // current one and no modal window blocks it. True when it ran.
     bool clicked(Window window, int id, std::string_view control);
+    // Tab (Shift+Tab when `backwards`) in instance `id`: the focus goes on
+    // along the form's Tab cycle, unless the window takes no input now
+    // (blocked, or retired). The key is the shell's either way.
+    void tab_pressed(Window window, int id, bool backwards);
+    // Instance `id` is shown or activated and none of its controls is to
+    // take the focus (none had it, or the one that had it is disabled): the
+    // first control of its Tab cycle takes it.
+    void focus_wanted(Window window, int id);
     // The window manager asks instance `id` to close. While a hold is up it
     // runs nothing: losing the last window would end the error box's wait.
     void request_close(Window window, int id);
@@ -155,8 +187,17 @@ protected:
     // Clicks whose operation is still on the stack (a modal wait keeps one).
     int running_clicks() const { return running_clicks_; }
 
-    WindowLifecycle lifecycle_{*this};
-    int hold_ = 0;
+    // What a host may ask of the shell's state.
+    // The window's current instance, nullptr when it is not loaded.
+    const WindowLifecycle::Instance* instance_of(Window window) const { return lifecycle_.find(window); }
+    // The window's current instance is loaded and a modal window blocks it.
+    bool blocked(Window window) const;
+    // The newest window loaded: the one a modal window made now will block.
+    std::optional<Window> newest_window() const;
+    // end_nested_loop(wait) has been asked: the nested loop is to return.
+    bool modal_wait_ended(int wait) const;
+    // For a host's tests: the hold raised as making a window raises it.
+    void raise_hold() { ++hold_; }
 
 private:
     // WindowHost: the lifecycle's side, carried out with the primitives.
@@ -176,6 +217,12 @@ private:
     // message unless the control is there.
     void require(Window window, std::string_view control, std::string_view message);
     void post_destroy();
+    // The focus on along the Tab cycle from the control disabled under it,
+    // unless something else has taken the focus since.
+    void refocus();
+
+    WindowLifecycle lifecycle_{*this};
+    int hold_ = 0;
 
     int style_ = 0;
     int running_clicks_ = 0;
@@ -184,6 +231,12 @@ private:
     bool fatal_error_entered_ = false;
     int hand_backs_pending_ = 0;
     int hand_backs_run_ = 0;
+    struct LostFocus {
+        Window window;
+        int id;               // the instance that lost it
+        std::string control;  // the control disabled under it
+    };
+    std::vector<LostFocus> lost_focus_;
 };
 
 }  // namespace tallaro
@@ -209,4 +262,7 @@ private:
     std::string control_text(Window window, std::string_view control) override;                     \
     void set_control_text(Window window, std::string_view control, std::string_view text) override; \
     void set_control_disabled(Window window, std::string_view control, bool disabled) override;     \
+    std::string focused_control(Window window) const override;                                      \
+    void focus_control(Window window, std::string_view control, FocusMove move) override;           \
+    bool control_enabled(Window window, std::string_view control) const override;                   \
     void apply_visual_style(int style) override;

@@ -11,13 +11,42 @@
 
 namespace tallaro::support {
 
+namespace {
+
+std::string utf8_of(std::u16string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size())
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 const char* window_name(Window window) { return window == Window::main ? "main" : "checkout"; }
 
 FakeWindowOps::FakeWindowOps() { install_window_ops(this); }
 FakeWindowOps::~FakeWindowOps() { install_window_ops(nullptr); }
 
 const WindowLifecycle::Instance& FakeWindowOps::instance(Window window) {
-    const WindowLifecycle::Instance* inst = lifecycle_.find(window);
+    const WindowLifecycle::Instance* inst = instance_of(window);
     if (!inst) throw std::logic_error(std::string("fake: no instance of ") + window_name(window));
     return *inst;
 }
@@ -55,6 +84,7 @@ bool FakeWindowOps::make_window(Window window, int, bool) {
     }
     Controls& controls = windows_[window];
     controls.clear();
+    focus_[window].clear();
     for (const ui::Control& c : ui::form_of(window).controls) {
         controls.emplace(std::string(c.name), Control{gbk_from_utf8(c.text), !c.enabled});
     }
@@ -74,7 +104,11 @@ bool FakeWindowOps::window_minimised(Window window) const {
     return it != minimised.end() && it->second;
 }
 
-void FakeWindowOps::show_window(Window window, bool) { active = window; }
+void FakeWindowOps::show_window(Window window, bool) {
+    active = window;
+    // A window shown for the first time wants its focus.
+    if (focus_[window].empty()) focus_wanted(window, instance(window).id);
+}
 
 void FakeWindowOps::retire_window(Window window) {
     if (active == window) active.reset();
@@ -82,6 +116,7 @@ void FakeWindowOps::retire_window(Window window) {
     if (it == windows_.end()) return;
     retired_.push_back(std::move(it->second));
     windows_.erase(it);
+    focus_.erase(window);
 }
 
 void FakeWindowOps::destroy_retired_windows() {
@@ -103,11 +138,7 @@ void FakeWindowOps::run_posted() {
 }
 
 std::string FakeWindowOps::box_message() const {
-    if (!error_box || error_box->size() < k_fatal_error_head.size() + 2) return "";
-    std::string_view text = *error_box;
-    text.remove_prefix(k_fatal_error_head.size());
-    text.remove_suffix(2);
-    return utf8_from_gbk(text);
+    return error_box ? utf8_from_gbk(fatal_error_message(*error_box)) : "";
 }
 
 void FakeWindowOps::show_error_box(std::string_view gbk_text) {
@@ -119,14 +150,14 @@ void FakeWindowOps::run_nested_loop(int wait) {
     if (!modal_wait) return;
     modal_wait();
     // What the clicks queued is taken as the event loop would take it.
-    while (!lifecycle_.wait_ended(wait) && !posted_.empty()) {
+    while (!modal_wait_ended(wait) && !posted_.empty()) {
         const Request r = posted_.front();
         posted_.pop_front();
         take(r);
     }
     // Nothing is left that could end the wait: the program would wait here
     // for the cashier.
-    if (!lifecycle_.wait_ended(wait)) ADD_FAILURE() << "the modal wait goes on after everything queued was taken";
+    if (!modal_wait_ended(wait)) ADD_FAILURE() << "the modal wait goes on after everything queued was taken";
 }
 
 bool FakeWindowOps::has_control(Window window, std::string_view name) const {
@@ -144,6 +175,51 @@ void FakeWindowOps::set_control_text(Window window, std::string_view name, std::
 
 void FakeWindowOps::set_control_disabled(Window window, std::string_view name, bool disabled) {
     control(window, name).disabled = disabled;
+}
+
+std::string FakeWindowOps::focused_control(Window window) const {
+    auto it = focus_.find(window);
+    return it == focus_.end() ? "" : it->second;
+}
+
+void FakeWindowOps::focus_control(Window window, std::string_view name, FocusMove) {
+    control(window, name);  // it is there
+    focus_[window] = std::string(name);
+}
+
+bool FakeWindowOps::control_enabled(Window window, std::string_view name) const {
+    auto w = windows_.find(window);
+    if (w == windows_.end()) return false;
+    auto it = w->second.find(name);
+    return it != w->second.end() && !it->second.disabled;
+}
+
+void FakeWindowOps::activate_window(Window window) {
+    if (blocked(window)) {
+        blocked_window_activated();
+    } else {
+        active = window;
+    }
+}
+
+void FakeWindowOps::press(Window window) {
+    if (blocked(window)) blocked_window_pressed();
+}
+
+void FakeWindowOps::minimise(Window window) {
+    minimised[window] = true;
+    if (active == window) active.reset();
+}
+
+void FakeWindowOps::click_focus(Window window, std::string_view name) {
+    if (!control(window, name).disabled && !blocked(window)) focus_[window] = std::string(name);
+}
+
+void FakeWindowOps::input(Window window, std::string_view name, InputRoad road, std::u16string_view text) {
+    const ui::Control* row = ui::find_control(ui::form_of(window), name);
+    if (!row) throw std::logic_error("fake: no control " + std::string(name));
+    if (std::optional<std::u16string> kept = admitted_text(*row, !blocked(window), road, text))
+        control(window, name).text += gbk_from_utf8(utf8_of(*kept));
 }
 
 void FakeWindowOps::click(Window window, std::string_view name) {

@@ -1,7 +1,9 @@
 #pragma once
 // A table-backed stand-in for the widgets: each loaded window is a table of
-// control texts (GBK) and disabled flags built from its form, and its event
-// loop is a queue of the requests posted to it. Everything else is the
+// control texts (GBK) and disabled flags built from its form, with the name
+// of the control holding its focus, and its event loop is a queue of the
+// requests posted to it. Like a toolkit, it leaves the focus on a control
+// disabled under it; where the focus goes is the shell's to say. Everything else is the
 // program's own shared layer (app/window_shell.h): the window lifecycle
 // (loads, the created operation, queued destructions, modal blocking), the
 // holds, which clicks run, the hand-back, the fatal errors and the end, the
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "app/controls.h"
+#include "app/input_rules.h"
 #include "app/window_shell.h"
 #include "core/clock.h"
 #include "tests/fixed_clock.h"
@@ -53,14 +56,26 @@ public:
     void before_input() { WindowShell::before_input(); }
     void activate_blocked() { blocked_window_activated(); }
     void press_blocked() { blocked_window_pressed(); }
+    // What a window manager does: an activation or a press reaches the shell
+    // as such where the modal window blocks the window.
+    void activate_window(Window window);
+    void press(Window window);
+    void minimise(Window window);
     void close(Window window) { request_close(window, instance(window).id); }
     bool start() { return load_start_window(); }
     // A click on the current instance's control, as a mouse click on a
     // button that is not disabled reaches the shell.
     void click(Window window, std::string_view control);
     void click(ControlAddress c) { click(c.window, c.name); }
+    // A Tab key (Shift+Tab when `backwards`) to the window's focus.
+    void tab(Window window, bool backwards) { tab_pressed(window, instance(window).id, backwards); }
+    // The focus put on a control, as a click on it puts it.
+    void click_focus(Window window, std::string_view control);
+    // Text by that road into a control, through the input rule, as a host's
+    // input gate asks it: appended where it goes in.
+    void input(Window window, std::string_view control, InputRoad road, std::u16string_view text);
     // Raises the hold count, as a window being made or the error box does.
-    void hold() { ++hold_; }
+    void hold() { raise_hold(); }
 
     const WindowLifecycle::Instance& instance(Window window);
     // The GBK text of a control, as UTF-8 for readable assertions.
@@ -68,6 +83,8 @@ public:
     bool disabled(Window window, std::string_view control);
     std::string text(ControlAddress c) { return text(c.window, c.name); }
     bool disabled(ControlAddress c) { return disabled(c.window, c.name); }
+    // The control holding the window's focus, "" for none.
+    std::string focus(Window window) const { return focused_control(window); }
 
     // What runs while a modal load waits; what it queued is taken after it,
     // and a wait that has not ended by then fails the test. When unset the
@@ -116,6 +133,9 @@ private:
     std::string control_text(Window window, std::string_view control) override;
     void set_control_text(Window window, std::string_view control, std::string_view text) override;
     void set_control_disabled(Window window, std::string_view control, bool disabled) override;
+    std::string focused_control(Window window) const override;
+    void focus_control(Window window, std::string_view control, FocusMove move) override;
+    bool control_enabled(Window window, std::string_view control) const override;
     void apply_visual_style(int) override {}
     // Leaves it to the test, as the program would end in its box.
     [[noreturn]] void memory_exhausted() override { throw std::bad_alloc(); }
@@ -123,6 +143,7 @@ private:
     Control& control(Window window, std::string_view name);
 
     std::map<Window, Controls> windows_;
+    std::map<Window, std::string> focus_;
     std::vector<Controls> retired_;
     std::deque<Request> posted_;
 };

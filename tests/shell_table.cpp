@@ -18,6 +18,9 @@ namespace {
 constexpr Window k_main = Window::main;
 constexpr Window k_checkout = Window::checkout;
 
+// ASCII input as the UTF-8 a box shows.
+std::string utf8(std::u16string_view ascii) { return std::string(ascii.begin(), ascii.end()); }
+
 class ShellTable : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -32,12 +35,16 @@ protected:
 // --- Which clicks run ---
 
 // While the hold is up (a window being made, the error box, the end of the
-// program) a real click runs nothing; the windows still take it.
+// program) a real click runs nothing; the windows still take it. The same
+// click runs first, to show that it arrives.
 TEST_F(ShellTable, NoClickRunsUnderTheHold) {
-    driver->hold();
     driver->click(k_main, "按钮1");
+    driver->click(k_main, "按钮6");
+    ASSERT_TRUE(driver->wait_until([&] { return driver->text(k_main, "编辑框3") == "2"; })) << "the click never ran";
+    driver->hold();
+    driver->click(k_main, "按钮6");
     driver->settle();  // whatever the click queued
-    EXPECT_EQ(driver->text(k_main, "编辑框1"), "请点击下方开始收银，然后进行操作");
+    EXPECT_EQ(driver->text(k_main, "编辑框3"), "2");
 }
 
 TEST_F(ShellTable, ClickRunsItsOperation) {
@@ -48,16 +55,48 @@ TEST_F(ShellTable, ClickRunsItsOperation) {
     EXPECT_TRUE(driver->wait_until([&] { return driver->text(k_main, "编辑框3") == "2"; }));
 }
 
-// A click on the blocked main window runs nothing while the checkout is open.
+// A click on the blocked main window runs nothing while the checkout is
+// open; the same click ran before it opened.
 TEST_F(ShellTable, NoClickRunsOnTheBlockedWindow) {
     driver->click(k_main, "按钮1");
+    driver->click(k_main, "按钮6");
+    ASSERT_TRUE(driver->wait_until([&] { return driver->text(k_main, "编辑框3") == "2"; })) << "the click never ran";
     EXPECT_TRUE(driver->with_checkout([&] {
         driver->click(k_main, "按钮6");
         driver->settle();
-        EXPECT_EQ(driver->text(k_main, "编辑框3"), "");
+        EXPECT_EQ(driver->text(k_main, "编辑框3"), "2");
         driver->close_request(k_checkout);
     }));
-    EXPECT_EQ(driver->text(k_main, "编辑框3"), "");
+    EXPECT_EQ(driver->text(k_main, "编辑框3"), "2");
+}
+
+// --- Where the focus goes ---
+
+// 开始收银 disables itself under the focus and enables the bill's buttons:
+// the focus goes on along the Tab cycle as it stands once the click is
+// over, to 开始结账, not to a control that was the next one before.
+TEST_F(ShellTable, DisablingTheFocusHandsItOnOnceTheOperationIsOver) {
+    ASSERT_TRUE(driver->wait_until([&] { return driver->focus(k_main) == "按钮1"; }))
+        << "the main window starts on " << driver->focus(k_main);
+    driver->click(k_main, "按钮1");
+    EXPECT_TRUE(driver->wait_until([&] { return driver->focus(k_main) == "按钮2"; }))
+        << "the focus is on " << driver->focus(k_main);
+}
+
+// The Tab key walks nothing on a window the checkout blocks; the same key
+// moved its focus before.
+TEST_F(ShellTable, TabMovesNothingOnTheBlockedWindow) {
+    driver->click(k_main, "按钮1");
+    ASSERT_TRUE(driver->wait_until([&] { return driver->focus(k_main) == "按钮2"; }));
+    driver->tab(k_main, false);
+    ASSERT_TRUE(driver->wait_until([&] { return driver->focus(k_main) == "按钮3"; })) << "the key never arrived";
+    EXPECT_TRUE(driver->with_checkout([&] {
+        const std::string before = driver->focus(k_main);
+        driver->tab(k_main, false);
+        driver->settle();
+        EXPECT_EQ(driver->focus(k_main), before);
+        driver->close_request(k_checkout);
+    }));
 }
 
 // --- The Tab cycle: reverse form order, disabled controls skipped ---
@@ -127,6 +166,10 @@ struct InputCase {
     InputRoad road;
     std::u16string_view input;
     const char* shown;  // UTF-8
+    // For a row where nothing goes in: a box of that window that takes the
+    // same input, to show first that it arrives.
+    const char* marker = nullptr;
+    Window marker_window = Window::main;
 };
 void PrintTo(const InputCase& c, std::ostream* out) { *out << c.name; }
 
@@ -136,6 +179,12 @@ TEST_P(Input, GoesInAsTheRuleSays) {
     const InputCase& c = GetParam();
     if (const std::optional<std::string> why = driver->no_road(c.road)) GTEST_SKIP() << *why;
     const auto put = [&] {
+        if (c.marker) {
+            driver->focus_on(c.marker_window, c.marker);
+            driver->insert(c.marker_window, c.marker, c.road, c.input);
+            ASSERT_TRUE(driver->wait_until([&] { return driver->text(c.marker_window, c.marker) == utf8(c.input); }))
+                << "the input never arrived: " << c.marker << " shows " << driver->text(c.marker_window, c.marker);
+        }
         driver->focus_on(c.window, c.control);
         driver->insert(c.window, c.control, c.road, c.input);
         driver->wait_until([&] { return driver->text(c.window, c.control) == c.shown; });
@@ -168,16 +217,17 @@ INSTANTIATE_TEST_SUITE_P(Host, Input, ::testing::Values(
     InputCase{"NumberDropAsItIs", false, k_main, "编辑框2", dropped, u"3元", "3元"},
     InputCase{"NumberFromOutsideAsTyped", false, k_main, "编辑框2", outside, u"x1.5元", "1.5"},
     InputCase{"CheckoutNumberTypedFiltered", true, k_checkout, "编辑框1", typed, u"2a0", "20"},
-    // A read-only box keeps its text, whatever the road.
-    InputCase{"ReadOnlyTyped", false, k_main, "编辑框3", typed, u"5", ""},
-    InputCase{"ReadOnlyComposed", false, k_main, "编辑框3", composed, u"5", ""},
-    InputCase{"ReadOnlyPasted", false, k_main, "编辑框3", pasted, u"5", ""},
-    InputCase{"ReadOnlyDropped", false, k_main, "编辑框3", dropped, u"5", ""},
-    InputCase{"ReadOnlyFromOutside", false, k_main, "编辑框3", outside, u"5", ""},
-    // A blocked window takes nothing.
-    InputCase{"BlockedTyped", true, k_main, "编辑框2", typed, u"7", ""},
-    InputCase{"BlockedPasted", true, k_main, "编辑框2", pasted, u"7", ""},
-    InputCase{"BlockedFromOutside", true, k_main, "编辑框2", outside, u"7", ""}),
+    // A read-only box keeps its text, whatever the road; the number box
+    // beside it takes the same.
+    InputCase{"ReadOnlyTyped", false, k_main, "编辑框3", typed, u"5", "", "编辑框2"},
+    InputCase{"ReadOnlyComposed", false, k_main, "编辑框3", composed, u"5", "", "编辑框2"},
+    InputCase{"ReadOnlyPasted", false, k_main, "编辑框3", pasted, u"5", "", "编辑框2"},
+    InputCase{"ReadOnlyDropped", false, k_main, "编辑框3", dropped, u"5", "", "编辑框2"},
+    InputCase{"ReadOnlyFromOutside", false, k_main, "编辑框3", outside, u"5", "", "编辑框2"},
+    // A blocked window takes nothing; the checkout blocking it takes the same.
+    InputCase{"BlockedTyped", true, k_main, "编辑框2", typed, u"7", "", "编辑框1", k_checkout},
+    InputCase{"BlockedPasted", true, k_main, "编辑框2", pasted, u"7", "", "编辑框1", k_checkout},
+    InputCase{"BlockedFromOutside", true, k_main, "编辑框2", outside, u"7", "", "编辑框1", k_checkout}),
     [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
 

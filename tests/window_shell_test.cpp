@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/controls.h"
+#include "app/fatal_error_text.h"
 #include "app/gbk.h"
 #include "tests/fake_window_ops.h"
 
@@ -84,6 +85,20 @@ TEST(WindowShell, FatalErrorHoldsEverythingAndEndsOnce) {
     }
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(ops.box_message(), k_control_not_loaded);
+}
+
+// The box's words stand once: the head a host without a GBK converter shows
+// is the same text as the GBK head, and the message comes back out of the
+// box's text whole, or cut on a whole character when it is too long.
+TEST(WindowShell, FatalErrorWordsStandOnce) {
+    EXPECT_EQ(gbk_from_utf8(k_fatal_error_head_utf8), k_fatal_error_head);
+    EXPECT_EQ(fatal_error_message(fatal_error_text("no GBK converter")), "no GBK converter");
+    std::string chinese;
+    for (int i = 0; i < 600; ++i) chinese += gbk_from_utf8("错");
+    const std::string_view cut = fatal_error_message(fatal_error_text("x" + chinese));
+    ASSERT_LT(cut.size(), chinese.size());
+    EXPECT_EQ(cut.size() % 2, 1u) << "cut inside a character";
+    EXPECT_EQ(cut, "x" + chinese.substr(0, cut.size() - 1));
 }
 
 }  // namespace

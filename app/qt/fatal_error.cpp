@@ -14,32 +14,28 @@ namespace {
 
 QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
-// The message inside the box's text.
-std::string_view message_of(std::string_view gbk_text) {
-    if (gbk_text.size() < k_fatal_error_head.size() + 2) return gbk_text;
-    return gbk_text.substr(k_fatal_error_head.size(), gbk_text.size() - k_fatal_error_head.size() - 2);
-}
-
 }  // namespace
 
 void show_error_box(std::string_view gbk_text) noexcept {
     try {
         if (qApp) {
             // Without a GBK converter the message is plain ASCII and says so.
-            const std::string_view message = message_of(gbk_text);
-            const QString shown =
+            const std::string_view message = fatal_error_message(gbk_text);
+            // Qt's line ends, as qstring_from_gbk gives them.
+            QString shown =
                 gbk_converter_available()
                     ? qstring_from_gbk(gbk_text)
-                    : QStringLiteral("运行时出错!\n\n错误信息：") +
+                    : qs(k_fatal_error_head_utf8) +
                           QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size())) +
-                          QLatin1Char('\n');
+                          QStringLiteral("\r\n");
+            shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
             QMessageBox box(QMessageBox::Critical, qs(k_fatal_error_title), shown, QMessageBox::Ok);
             box.setObjectName(QStringLiteral("FatalErrorBox"));
             box.exec();
         } else if (gbk_converter_available()) {
             std::fprintf(stderr, "%s", utf8_from_gbk(gbk_text).c_str());
         } else {
-            const std::string_view message = message_of(gbk_text);
+            const std::string_view message = fatal_error_message(gbk_text);
             std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
         }
     } catch (...) {

@@ -346,40 +346,24 @@ void FormControls::write_shown(QWidget* w, std::map<std::string, HeldText, std::
 void FormControls::set_disabled(std::string_view name, bool disabled) {
     QWidget* w = control(name);
     if (!w) return;
-    const bool had_focus = disabled && window()->focusWidget() == w;
+    // Qt would hand the focus on at once, along its own chain and before
+    // the operation has enabled what it enables.
+    if (disabled && focused() == name) w->clearFocus();
     w->setEnabled(!disabled);
-    if (had_focus) {
-        // The focus goes on along the Tab cycle, once the operation that
-        // disabled its control is done and the controls it enables count.
-        QMetaObject::invokeMethod(
-            this,
-            [this, after = std::string(name)] {
-                if (QWidget* next = next_in_tab_cycle(control(after), false)) next->setFocus(Qt::TabFocusReason);
-            },
-            Qt::QueuedConnection);
-    }
 }
 
-bool FormControls::available(const ui::Control& row) const {
-    const QWidget* w = control(row.name);
+bool FormControls::enabled(std::string_view name) const {
+    const QWidget* w = control(name);
     return w && w->isEnabled() && w->isVisibleTo(window());
 }
 
-QWidget* FormControls::first_in_tab_cycle() const {
-    const ui::Control* c = tallaro::first_in_tab_cycle(form_, [this](const ui::Control& r) { return available(r); });
-    return c ? control(c->name) : nullptr;
-}
-
-QWidget* FormControls::next_in_tab_cycle(const QWidget* from, bool backwards) const {
-    const ui::Control* row = nullptr;
-    for (const QWidget* w = from; w && !row; w = w->parentWidget()) {
+std::string FormControls::focused() const {
+    for (const QWidget* w = window()->focusWidget(); w && w != this; w = w->parentWidget()) {
         for (const auto& [name, widget] : widgets_) {
-            if (widget == w) row = ui::find_control(form_, name);
+            if (widget == w) return name;
         }
     }
-    const ui::Control* c =
-        tallaro::next_in_tab_cycle(form_, row, backwards, [this](const ui::Control& r) { return available(r); });
-    return c ? control(c->name) : nullptr;
+    return "";
 }
 
 void FormControls::announce_enabled_changed() const {

@@ -30,18 +30,18 @@ public:
     // The text kept beside a control the user cannot type into, or nullptr.
     const std::string* held_text(std::string_view control) const;
     void write_text(std::string_view control, std::string_view gbk);
-    // Disabling the control that has the focus moves the focus on along the
-    // Tab cycle.
+    // A control disabled under the focus leaves the window without a focus
+    // widget: where the focus goes on is the shell's to say, once the
+    // operation is over.
     void set_disabled(std::string_view control, bool disabled);
     bool has_control(std::string_view control) const;
+    bool enabled(std::string_view control) const;
+    // The control holding the window's focus widget (itself, or a part of
+    // it), "" for none.
+    std::string focused() const;
 
     // The widget of a control, or nullptr.
     QWidget* control(std::string_view name) const;
-    // The Tab cycle (app/form_walk.h) over the controls that are enabled
-    // and shown: the first control, and the next after the control that
-    // holds `from` (none: from before the first).
-    QWidget* first_in_tab_cycle() const;
-    QWidget* next_in_tab_cycle(const QWidget* from, bool backwards) const;
 
     // Tells screen readers that every control changed its enabled state.
     void announce_enabled_changed() const;
@@ -58,7 +58,6 @@ private:
     // Shows the text written (`held`: its held text, or the end).
     void write_shown(QWidget* w, std::map<std::string, HeldText, std::less<>>::iterator held, std::string_view name,
                      std::string_view gbk);
-    bool available(const ui::Control& row) const;
 
     const ui::Form& form_;
     std::map<std::string, QWidget*, std::less<>> widgets_;

@@ -145,18 +145,14 @@ void FormWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!shown_once_) {
         shown_once_ = true;
-        if (!focusWidget()) {
-            if (QWidget* first = client_->first_in_tab_cycle()) first->setFocus(Qt::ActiveWindowFocusReason);
-        }
+        if (!focusWidget()) emit focus_wanted();
         // A window loaded modally reads as a dialog (app/qt/accessible_controls.cpp).
         client_->shown(modal_);
     }
 }
 
 bool FormWindow::focusNextPrevChild(bool next) {
-    if (retired_ || blocked_) return true;
-    if (QWidget* to = client_->next_in_tab_cycle(focusWidget(), !next))
-        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (!retired_) emit tab_pressed(!next);
     return true;
 }
 

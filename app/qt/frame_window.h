@@ -31,6 +31,8 @@ public:
     void write_text(std::string_view control, std::string_view gbk) { client_->write_text(control, gbk); }
     void set_disabled(std::string_view control, bool disabled) { client_->set_disabled(control, disabled); }
     bool has_control(std::string_view control) const { return client_->has_control(control); }
+    bool control_enabled(std::string_view control) const { return client_->enabled(control); }
+    std::string focused_control() const { return client_->focused(); }
     QWidget* control(std::string_view name) const { return client_->control(name); }
     // The parent of the controls that the form places in the window.
     FormControls* client_area() const { return client_; }
@@ -68,13 +70,17 @@ signals:
     void clicked(const std::string& control);
     // The window manager asks to close the window; the window stays open.
     void close_requested();
+    // Tab (Shift+Tab when `backwards`) was pressed in the window.
+    void tab_pressed(bool backwards);
+    // The window shows for the first time without a focus widget.
+    void focus_wanted();
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    // Tab and Shift+Tab walk the form's own cycle.
+    // Tab and Shift+Tab are the shell's: they walk the form's own cycle.
     bool focusNextPrevChild(bool next) override;
 
 private:

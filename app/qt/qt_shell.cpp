@@ -55,6 +55,9 @@ bool QtShell::make_window(Window window, int id, bool) {
     connect(widget, &FormWindow::clicked, this,
             [this, window, id](const std::string& control) { clicked(window, id, control); });
     connect(widget, &FormWindow::close_requested, this, [this, window, id] { request_close(window, id); });
+    connect(widget, &FormWindow::tab_pressed, this,
+            [this, window, id](bool backwards) { tab_pressed(window, id, backwards); });
+    connect(widget, &FormWindow::focus_wanted, this, [this, window, id] { focus_wanted(window, id); });
     widgets_[window] = widget;
     return true;
 }
@@ -167,6 +170,32 @@ void QtShell::set_control_disabled(Window window, std::string_view control, bool
     this->window(window)->set_disabled(control, disabled);
 }
 
+std::string QtShell::focused_control(Window window) const {
+    const FormWindow* w = this->window(window);
+    return w ? w->focused_control() : "";
+}
+
+void QtShell::focus_control(Window window, std::string_view control, FocusMove move) {
+    QWidget* w = this->window(window)->control(control);
+    if (!w) return;
+    switch (move) {
+    case FocusMove::first:
+        w->setFocus(Qt::ActiveWindowFocusReason);
+        break;
+    case FocusMove::forwards:
+        w->setFocus(Qt::TabFocusReason);
+        break;
+    case FocusMove::backwards:
+        w->setFocus(Qt::BacktabFocusReason);
+        break;
+    }
+}
+
+bool QtShell::control_enabled(Window window, std::string_view control) const {
+    const FormWindow* w = this->window(window);
+    return w && w->control_enabled(control);
+}
+
 void QtShell::apply_visual_style(int style) { styles_.apply(style); }
 
 int QtShell::run() {
@@ -178,8 +207,7 @@ bool QtShell::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::WindowActivate) {
         const std::optional<Window> w = window_of(qobject_cast<QWidget*>(watched));
-        const WindowLifecycle::Instance* inst = w ? lifecycle_.find(*w) : nullptr;
-        if (inst && !inst->enabled && window(*w) == watched) blocked_window_activated();
+        if (w && blocked(*w) && window(*w) == watched) blocked_window_activated();
         return false;
     }
     // Queued requests go before any input that waits, a close request included.

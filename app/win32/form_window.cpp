@@ -500,13 +500,7 @@ void FormWindow::shown() {
 void FormWindow::set_disabled(std::string_view name, bool disabled) {
     HWND w = control(name);
     if (!w) return;
-    const bool had_focus = disabled && GetFocus() == w;
     EnableWindow(w, disabled ? FALSE : TRUE);
-    if (had_focus) {
-        // The focus goes on along the Tab cycle, once the operation that
-        // disabled its control is done and the controls it enables count.
-        PostMessageW(hwnd_, WM_APP, 0, reinterpret_cast<LPARAM>(w));
-    }
 }
 
 void FormWindow::set_blocked(bool blocked) {
@@ -526,21 +520,26 @@ void FormWindow::retire() {
     ShowWindow(hwnd_, SW_HIDE);
 }
 
-bool FormWindow::available(const ui::Control& row) const {
-    HWND w = control(row.name);
-    return w && IsWindowEnabled(w) && IsWindowVisible(w);
+std::string FormWindow::focused_control() const {
+    HWND focus = GetActiveWindow() == hwnd_ ? GetFocus() : last_focus_;
+    if (!focus || focus == hwnd_ || !IsWindow(focus) || GetAncestor(focus, GA_ROOT) != hwnd_) return "";
+    const ui::Control* row = row_of(focus);
+    return row ? std::string(row->name) : "";
 }
 
-HWND FormWindow::first_in_tab_cycle() const {
-    const ui::Control* c = tallaro::first_in_tab_cycle(form_, [this](const ui::Control& r) { return available(r); });
-    return c ? control(c->name) : nullptr;
+void FormWindow::focus_control(std::string_view name) {
+    HWND w = control(name);
+    if (!w) return;
+    if (GetActiveWindow() == hwnd_) {
+        SetFocus(w);
+    } else {
+        last_focus_ = w;
+    }
 }
 
-HWND FormWindow::next_in_tab_cycle(HWND from, bool backwards) const {
-    const ui::Control* c = tallaro::next_in_tab_cycle(form_, row_of(from), backwards, [this](const ui::Control& r) {
-        return available(r);
-    });
-    return c ? control(c->name) : nullptr;
+bool FormWindow::control_enabled(std::string_view name) const {
+    HWND w = control(name);
+    return w && IsWindowEnabled(w) && (GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE);
 }
 
 void FormWindow::apply_visual_style(int style) {
@@ -595,9 +594,11 @@ void FormWindow::colours_changed() {
 
 void FormWindow::restore_focus() {
     HWND target = last_focus_;
-    if (!target || !IsWindow(target) || !IsWindowEnabled(target) || GetAncestor(target, GA_ROOT) != hwnd_)
-        target = first_in_tab_cycle();
-    if (target) SetFocus(target);
+    if (target && IsWindow(target) && IsWindowEnabled(target) && GetAncestor(target, GA_ROOT) == hwnd_) {
+        SetFocus(target);
+    } else if (events_.focus_wanted) {
+        events_.focus_wanted();
+    }
 }
 
 LRESULT CALLBACK FormWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -716,14 +717,6 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETFOCUS:
         restore_focus();
         return 0;
-    case WM_APP: {
-        // A control lost the focus by being disabled.
-        HWND from = reinterpret_cast<HWND>(lp);
-        if (GetFocus() == nullptr || GetFocus() == hwnd_) {
-            if (HWND next = next_in_tab_cycle(from, false)) SetFocus(next);
-        }
-        return 0;
-    }
     default:
         break;
     }

@@ -51,6 +51,10 @@ public:
         // blocks it.
         std::function<void()> blocked_activated;
         std::function<void()> blocked_pressed;
+        // Tab (Shift+Tab when `backwards`) for the window; the window is
+        // active with no control to take the focus.
+        std::function<void(bool backwards)> tab_pressed;
+        std::function<void()> focus_wanted;
     };
 
     // Every form window's class, and the id of a form's first control (the
@@ -91,10 +95,18 @@ public:
     void retire();
     bool retired() const { return retired_; }
 
-    // The Tab cycle (app/form_walk.h) over the controls that are enabled
-    // and shown.
-    HWND first_in_tab_cycle() const;
-    HWND next_in_tab_cycle(HWND from, bool backwards) const;
+    // The control holding the focus while the window is active, or the one
+    // to get it back when it is active again; "" for none.
+    std::string focused_control() const;
+    // Gives a control the focus, or the focus to come back to while the
+    // window is not active.
+    void focus_control(std::string_view name);
+    // Enabled and shown: a control that can take the focus.
+    bool control_enabled(std::string_view name) const;
+    // Tab reached the window.
+    void press_tab(bool backwards) {
+        if (events_.tab_pressed) events_.tab_pressed(backwards);
+    }
 
     // Restyles the controls in visual style 0..3.
     void apply_visual_style(int style);
@@ -122,8 +134,6 @@ private:
     void paint_frame();
     // The control's place and size at the window's DPI, in its parent.
     RECT bounds(const ui::Control& row, HFONT font) const;
-    // Whether a control can take the focus now.
-    bool available(const ui::Control& row) const;
     // Takes the window and its controls down (the destructor, or a
     // constructor that could not finish).
     void tear_down();

@@ -80,13 +80,15 @@ bool Win32Shell::make_window(Window window, int id, bool modal) {
     events.close_requested = [this, window, id] { request_close(window, id); };
     events.blocked_activated = [this] { blocked_window_activated(); };
     events.blocked_pressed = [this] { blocked_window_pressed(); };
+    events.tab_pressed = [this, window, id](bool backwards) { tab_pressed(window, id, backwards); };
+    events.focus_wanted = [this, window, id] { focus_wanted(window, id); };
     // A modal window is owned from the start by the window it will block,
     // as a modal window is on Windows: it stays above it whatever activates
     // the owner, has no taskbar entry, and minimises and comes back with it.
     // Without such a window a hidden one owns it, for the taskbar's sake.
     HWND owner = nullptr;
     if (modal) {
-        const std::optional<Window> blocked = lifecycle_.newest();
+        const std::optional<Window> blocked = newest_window();
         const FormWindow* under = blocked ? this->window(*blocked) : nullptr;
         owner = under ? under->handle() : owner_;
     }
@@ -159,7 +161,7 @@ bool Win32Shell::post(Request request, std::chrono::milliseconds delay) {
 
 void Win32Shell::run_nested_loop(int wait) {
     MSG msg;
-    while (!lifecycle_.wait_ended(wait)) {
+    while (!modal_wait_ended(wait)) {
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == -1) break;
         if (got == 0) {
@@ -205,6 +207,20 @@ void Win32Shell::set_control_disabled(Window window, std::string_view control, b
     this->window(window)->set_disabled(control, disabled);
 }
 
+std::string Win32Shell::focused_control(Window window) const {
+    const FormWindow* w = this->window(window);
+    return w ? w->focused_control() : "";
+}
+
+void Win32Shell::focus_control(Window window, std::string_view control, FocusMove) {
+    if (FormWindow* w = this->window(window)) w->focus_control(control);
+}
+
+bool Win32Shell::control_enabled(Window window, std::string_view control) const {
+    const FormWindow* w = this->window(window);
+    return w && w->control_enabled(control);
+}
+
 void Win32Shell::apply_visual_style(int style) {
     for (auto& [w, form] : windows_) form->apply_visual_style(style);
 }
@@ -212,9 +228,8 @@ void Win32Shell::apply_visual_style(int style) {
 bool Win32Shell::take_key(const MSG& msg) {
     if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB) return false;
     FormWindow* form = FormWindow::of(msg.hwnd);
-    if (!form || form->blocked() || form->retired()) return false;
-    const bool backwards = GetKeyState(VK_SHIFT) < 0;
-    if (HWND next = form->next_in_tab_cycle(GetFocus(), backwards)) SetFocus(next);
+    if (!form) return false;
+    form->press_tab(GetKeyState(VK_SHIFT) < 0);
     return true;
 }
 

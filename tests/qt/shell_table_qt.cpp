@@ -37,7 +37,7 @@ QString qs(std::u16string_view text) {
 class TableShell final : public QtShell {
 public:
     bool start() { return load_start_window(); }
-    void raise_hold() { ++hold_; }
+    using WindowShell::raise_hold;
 };
 
 class QtDriver final : public ShellDriver {

@@ -1,6 +1,7 @@
 // The shell behaviour table (tests/shell_table.cpp) on the Win32 host: its
-// real windows under Wine, driven by the messages Windows brings (button
-// clicks, WM_CHAR, an input method's composition, WM_PASTE, a key's
+// real windows under Wine, driven by the messages Windows brings (a mouse
+// button's press and release, posted through the program's message loop as
+// the system posts them, WM_CHAR, an input method's composition, WM_PASTE, a key's
 // WM_KEYDOWN through the host's message pump, another program's
 // EM_REPLACESEL from another thread, the activation and a press on the
 // blocked window).
@@ -27,11 +28,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A left click in the middle of a control, its press and release posted as
+// the system posts them: they come through the program's message loop,
+// where the shell hears of input first.
+void post_click(HWND control) {
+    RECT r{};
+    GetClientRect(control, &r);
+    const LPARAM middle = MAKELPARAM(r.right / 2, r.bottom / 2);
+    PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageW(control, WM_LBUTTONUP, 0, middle);
+}
+
 // The program's shell, with its hold reachable by the table.
 class TableShell final : public Win32Shell {
 public:
     TableShell() : Win32Shell(GetModuleHandleW(nullptr)) {}
-    void raise_hold() { ++hold_; }
+    using WindowShell::raise_hold;
 };
 
 class Win32Driver final : public ShellDriver {
@@ -52,9 +64,7 @@ public:
 
     WindowShell& shell() override { return *shell_; }
 
-    void click(Window w, std::string_view control) override {
-        SendMessageW(shell_->control(w, control), BM_CLICK, 0, 0);
-    }
+    void click(Window w, std::string_view control) override { post_click(shell_->control(w, control)); }
     void tab(Window w, bool backwards) override {
         BYTE keys[256];
         GetKeyboardState(keys);
@@ -161,7 +171,7 @@ public:
             self->ran_ = true;
             (*self->inside_)();
         });
-        PostMessageW(shell_->control(Window::main, "按钮2"), BM_CLICK, 0, 0);
+        post_click(shell_->control(Window::main, "按钮2"));
         // Back at this level the click is over: its modal wait has ended.
         const bool over = pump([&] { return ran_ && !shell_->loaded(Window::checkout); }, 60s);
         KillTimer(nullptr, timer);
