@@ -224,6 +224,12 @@ public:
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* out) override { return standard_->get_accFocus(out); }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* out) override { return standard_->get_accSelection(out); }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* out) override {
+        // A control of a window that takes no input offers nothing to do.
+        if (is_self(child) && !takes_action()) {
+            if (!out) return E_INVALIDARG;
+            *out = nullptr;
+            return S_FALSE;
+        }
         return standard_->get_accDefaultAction(child, out);
     }
     HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
@@ -245,9 +251,10 @@ public:
             // the shell's rule for which clicks run. A modal wait or the end
             // of the program never runs inside the tool's call.
             if (!IsWindow(hwnd_)) return E_FAIL;
-            if (!IsWindowEnabled(hwnd_)) return E_ACCESSDENIED;
+            if (!takes_action()) return E_ACCESSDENIED;
             return PostMessageW(hwnd_, BM_CLICK, 0, 0) ? S_OK : E_FAIL;
         }
+        if (is_self(child) && !takes_action()) return E_ACCESSDENIED;
         return standard_->accDoDefaultAction(child);
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -256,6 +263,12 @@ public:
     }
 
 private:
+    // The control and its window take input: a tool may act on it, as a
+    // person may. A modal window blocks its window by disabling it.
+    bool takes_action() const {
+        return IsWindow(hwnd_) && IsWindowEnabled(hwnd_) && IsWindowEnabled(GetAncestor(hwnd_, GA_ROOT));
+    }
+
     ~AccessibleControl() {
         if (children_) children_->Release();
         standard_->Release();

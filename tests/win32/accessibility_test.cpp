@@ -11,6 +11,15 @@
 // them as plain client areas. For those the role is checked as Windows' own
 // proxy would read it, from the control's class and style, and the test says
 // so.
+//
+// Nor can Wine show UI Automation, through which Narrator reads: Wine 8's
+// uiautomationcore has no UiaRaiseNotificationEvent (the program looks it up
+// at run time and goes on without it), and Debian's mingw headers declare no
+// IUIAutomation client to read with. What Windows does instead, as
+// Microsoft documents it: UI Automation's proxy for a Win32 control takes its
+// HelpText from accHelp and its Name from accName, both read here through
+// oleacc; Narrator speaks a notification event from Windows 10 1709 on, and
+// the live region changes checked here on every other version.
 #include <gtest/gtest.h>
 #include <oleacc.h>
 #include <windows.h>
@@ -155,6 +164,17 @@ HRESULT press(HWND control) {
     const HRESULT hr = acc->accDoDefaultAction(self_id());
     acc->Release();
     return hr;
+}
+
+// What a screen reader offers to do with a control, "" for nothing.
+std::string default_action(HWND control) {
+    IAccessible* acc = object_of(control);
+    if (!acc) return "?";
+    BSTR action = nullptr;
+    const HRESULT hr = acc->get_accDefaultAction(self_id(), &action);
+    acc->Release();
+    const std::string out = take(action);
+    return hr == S_OK ? out : "";
 }
 
 // The role Windows' own proxy gives a control of the program: from its
@@ -396,8 +416,9 @@ TEST_P(ScreenReader, ReadsAWholeBill) {
     // changed its state as the checkout blocked it.
     EXPECT_EQ(state_changes_missing(main_, m), "");
     // A tool can no more press a button of the blocked window than a
-    // person can.
-    press(control(main_, m, "按钮4"));
+    // person can, and is told so: the button offers no action.
+    EXPECT_EQ(press(control(main_, m, "按钮4")), E_ACCESSDENIED);
+    EXPECT_EQ(default_action(control(main_, m, "按钮4")), "");
     settle();
     EXPECT_EQ(read(control(main_, m, "编辑框3")).value, "2.5") << "a press on the blocked window entered an article";
     EXPECT_TRUE(pump_until([&] { return read(control(checkout, c, "编辑框1")).state & STATE_SYSTEM_FOCUSED; }))
