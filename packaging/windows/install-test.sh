@@ -4,7 +4,10 @@
 # uninstaller in the folder of that mode, the Start-menu entry, the uninstall
 # key in that mode's registry hive (and none in the other); that the
 # uninstaller refuses while the program runs; then uninstalls silently and
-# checks that nothing of it is left.
+# checks that nothing of it is left. The uninstaller runs both ways a caller
+# can run it: as registered (QuietUninstallString), which hands over to a
+# copy of itself in %TEMP% and ends at once with status 0, and in place with
+# _?=, which ends with the real status and leaves only its own file.
 # Usage: install-test.sh INSTALLER WINE_RUN
 set -uo pipefail
 installer=$(realpath "$1")
@@ -28,6 +31,11 @@ has_key() { "$wine_run" reg query "$1\\$key" >/dev/null 2>&1; }
 
 wine_wait cmd /c exit >/dev/null 2>&1
 user_dir=$c/users/$(id -un)
+temp=$("$wine_run" winepath -u "$("$wine_run" cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')" 2>/dev/null)
+[ -d "$temp" ] || { echo "FAIL no %TEMP% folder ($temp)"; exit 1; }
+# The uninstaller's copies in %TEMP%, one line each.
+copies() { find "$temp" -path '*/~nsu*.tmp/*' -type f 2>/dev/null | sort; }
+in_place() { echo "_?=$("$wine_run" winepath -w "$1" 2>/dev/null | tr -d '\r')"; }
 # While the program runs the uninstaller removes nothing and ends with status
 # 2 (run in place, with _?=, so that its own status comes back); once the
 # program has ended, the uninstall goes on as usual.
@@ -52,7 +60,7 @@ check_refusal_while_running() {  # check_refusal_while_running FOLDER HIVE
         sleep 0.2
     done
     rm -f "$log"
-    "$wine_run" "$dir/uninstall.exe" /S "_?=$("$wine_run" winepath -w "$dir" 2>/dev/null | tr -d '\r')"
+    "$wine_run" "$dir/uninstall.exe" /S "$(in_place "$dir")"
     status=$?
     [ $status -eq 2 ] && ok "running: the uninstaller refuses (status 2)" ||
         fail "running: the uninstaller's status is $status, not 2"
@@ -66,6 +74,20 @@ check_refusal_while_running() {  # check_refusal_while_running FOLDER HIVE
     kill -0 "$program" 2>/dev/null && { fail "running: tallaro.exe did not end on a close request"; "$wine_run" taskkill /F /IM tallaro.exe >/dev/null 2>&1; }
     wait "$program" 2>/dev/null
     /usr/lib/wine/wineserver -w
+
+    # Once it has ended, in place: status 0, everything gone but the
+    # uninstaller's own file, nothing copied to %TEMP%; the caller removes
+    # the rest.
+    local before
+    before=$(copies)
+    "$wine_run" "$dir/uninstall.exe" /S "$(in_place "$dir")"
+    status=$?
+    [ $status -eq 0 ] && ok "in place: status 0" || fail "in place: the uninstaller's status is $status, not 0"
+    left=$(ls -A "$dir" 2>/dev/null | tr '\n' ' ')
+    [ "$left" = "uninstall.exe " ] && ok "in place: only uninstall.exe left" || fail "in place: left '$left'"
+    has_key "$hive" && fail "in place: uninstall key left"
+    [ "$(copies)" = "$before" ] && ok "in place: nothing in %TEMP%" || fail "in place: copied to %TEMP%: $(copies)"
+    rm -f "$dir/uninstall.exe" && rmdir "$dir"
 }
 
 check_mode() {  # check_mode MODE FOLDER START_MENU HIVE OTHER_HIVE
@@ -84,8 +106,19 @@ check_mode() {  # check_mode MODE FOLDER START_MENU HIVE OTHER_HIVE
     quiet=$("$wine_run" reg query "$hive\\$key" /v QuietUninstallString 2>/dev/null | tr -d '\r' | grep -o '".*')
     [[ $quiet == *'uninstall.exe" /'"$mode"' /S' ]] || fail "$mode: QuietUninstallString is '$quiet'"
 
-    [ "$mode" = CurrentUser ] && check_refusal_while_running "$dir" "$hive"
-    wine_wait "$dir/uninstall.exe" /S || fail "$mode: the uninstaller's status is $?"
+    if [ "$mode" = CurrentUser ]; then
+        check_refusal_while_running "$dir" "$hive"
+        wine_wait "$installer" /S "/$mode" || fail "$mode: the second install's status is $?"
+    fi
+    # As registered: the hand-over's status 0 at once; the copy in %TEMP%
+    # does the work and stays there.
+    rm -rf "$temp"/~nsu*.tmp
+    "$wine_run" "$dir/uninstall.exe" "/$mode" /S
+    local status=$?
+    [ $status -eq 0 ] && ok "$mode: registered uninstall: status 0" || fail "$mode: registered uninstall: status $status"
+    /usr/lib/wine/wineserver -w
+    [ "$(copies | wc -l)" -eq 1 ] && ok "$mode: its copy in %TEMP%" || fail "$mode: copies in %TEMP%: '$(copies)'"
+    rm -rf "$temp"/~nsu*.tmp
     [ -e "$dir" ] && fail "$mode: left $(ls -A "$dir" | tr '\n' ' ')in $dir" || ok "$mode: folder removed"
     [ -e "$menu/收银台 (Tallaro).lnk" ] && fail "$mode: Start-menu entry left" || ok "$mode: Start-menu entry removed"
     has_key "$hive" && fail "$mode: uninstall key left in $hive" || ok "$mode: uninstall key removed"
