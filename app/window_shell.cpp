@@ -31,7 +31,14 @@ std::string WindowShell::read_text(Window window, std::string_view control) {
 
 void WindowShell::write_text(Window window, std::string_view control, std::string_view text) {
     require(window, control, k_window_not_loaded);
+    // What to say is decided on the text before the write and the text after.
+    std::optional<std::string> said;
+    if (auto it = announcements_.find(window); it != announcements_.end()) {
+        const std::string* before = held_text(window, control);
+        said = it->second.written(control, before ? std::string_view(*before) : std::string_view(), text);
+    }
     set_control_text(window, control, text);
+    if (said) announce(window, control, *said);
 }
 
 void WindowShell::set_disabled(Window window, std::string_view control, bool disabled) {
@@ -210,6 +217,17 @@ bool WindowShell::create(Window window, int id, bool modal) {
         made = false;
     }
     --hold_;
+    if (made) {
+        // The form's own texts are never announced.
+        const ui::Form& form = ui::form_of(window);
+        Announcements live(form);
+        for (const ui::Control& c : form.controls) {
+            const std::string* text = c.announce ? held_text(window, c.name) : nullptr;
+            if (text) live.written(c.name, {}, *text);
+        }
+        live.built();
+        announcements_.insert_or_assign(window, std::move(live));
+    }
     return made;
 }
 
@@ -219,7 +237,14 @@ void WindowShell::run_created(Window window) {
     run_operation(ui::form_of(window).created);
 }
 
-void WindowShell::show(Window window, bool modal) { show_window(window, modal); }
+void WindowShell::show(Window window, bool modal) {
+    show_window(window, modal);
+    // What the loading wrote into the live texts, said as the window shows.
+    auto it = announcements_.find(window);
+    if (it == announcements_.end()) return;
+    for (const Announcement& due : it->second.shown(modal && modal_reads_as_dialog()))
+        announce(window, due.control, due.text);
+}
 
 void WindowShell::bring_forward(Window window) { raise_window(window, true); }
 
@@ -228,6 +253,7 @@ void WindowShell::activate(Window window) { raise_window(window, false); }
 void WindowShell::set_blocked(Window window, bool blocked) { set_window_blocked(window, blocked); }
 
 void WindowShell::bury(Window window) {
+    announcements_.erase(window);
     retire_window(window);
     ++retired_;
     if (running_clicks_ == 0) post_destroy();

@@ -11,12 +11,13 @@
 //
 // The focus follows rules of its own here too: where a window's focus
 // starts, the Tab cycle, and where the focus goes when its control is
-// disabled.
+// disabled. So do the announcements: which writes of a live text a screen
+// reader hears, and when (app/accessibility.h).
 //
 // A host (the Qt shell, the Win32 host, the tests' fake) supplies only what
 // its toolkit does, the primitives below: make, show, raise, block, retire
 // and destroy a window; set a control's text or flag; read and move the
-// focus; post a request to its event loop; run a nested loop; show a message
+// focus; announce a text; post a request to its event loop; run a nested loop; show a message
 // box; end the process. It calls back when its toolkit delivers a click, a
 // Tab key, a close request, an activation or a press on a blocked window, a
 // window that wants its focus, a posted request, or input.
@@ -27,6 +28,9 @@
 #include <string_view>
 #include <vector>
 
+#include <map>
+
+#include "app/accessibility.h"
 #include "app/window_lifecycle.h"
 #include "app/window_ops.h"
 
@@ -134,6 +138,15 @@ protected:
     // The control's text as GBK, a fresh copy for the caller.
     virtual std::string control_text(Window window, std::string_view control) = 0;
     virtual void set_control_text(Window window, std::string_view control, std::string_view text) = 0;
+    // The text kept beside a control that the cashier cannot type into (each
+    // one holds_text() names keeps a HeldText: app/held_text.h), or nullptr.
+    virtual const std::string* held_text(Window window, std::string_view control) const = 0;
+    // Tells screen readers this GBK text of a live control, politely: after
+    // what they are saying, cutting nothing.
+    virtual void announce(Window window, std::string_view control, std::string_view gbk_text) = 0;
+    // Screen readers are told that a modal window is a dialog, and read its
+    // texts as it opens: nothing of it is announced again then.
+    virtual bool modal_reads_as_dialog() const = 0;
     virtual void set_control_disabled(Window window, std::string_view control, bool disabled) = 0;
     // The control that holds the window's keyboard focus, or that gets it
     // back when the window is active again; "" when none does (the focus on
@@ -237,12 +250,14 @@ private:
         std::string control;  // the control disabled under it
     };
     std::vector<LostFocus> lost_focus_;
+    // What each loaded window's live texts announce.
+    std::map<Window, Announcements> announcements_;
 };
 
 }  // namespace tallaro
 
 // The declarations of every primitive above, for a host's class to write in
-// its private part: the list stands once, here, beside the contract of each,
+// its protected part: the list stands once, here, beside the contract of each,
 // and a primitive added to the shell is declared in every host at once.
 #define TALLARO_WINDOW_SHELL_PRIMITIVES                                                             \
     bool make_window(Window window, int id, bool modal) override;                                   \
@@ -261,6 +276,9 @@ private:
     bool has_control(Window window, std::string_view control) const override;                       \
     std::string control_text(Window window, std::string_view control) override;                     \
     void set_control_text(Window window, std::string_view control, std::string_view text) override; \
+    const std::string* held_text(Window window, std::string_view control) const override;           \
+    void announce(Window window, std::string_view control, std::string_view gbk_text) override;     \
+    bool modal_reads_as_dialog() const override;                                                    \
     void set_control_disabled(Window window, std::string_view control, bool disabled) override;     \
     std::string focused_control(Window window) const override;                                      \
     void focus_control(Window window, std::string_view control, FocusMove move) override;           \

@@ -6,6 +6,7 @@
 
 #include "app/fatal_error_text.h"
 #include "app/gbk.h"
+#include "app/held_text.h"
 #include "core/text.h"
 #include "ui/form.h"
 
@@ -175,6 +176,18 @@ void FakeWindowOps::set_control_text(Window window, std::string_view name, std::
 
 void FakeWindowOps::set_control_disabled(Window window, std::string_view name, bool disabled) {
     control(window, name).disabled = disabled;
+}
+
+const std::string* FakeWindowOps::held_text(Window window, std::string_view name) const {
+    const ui::Control* row = ui::find_control(ui::form_of(window), name);
+    auto w = windows_.find(window);
+    if (!row || !holds_text(*row) || w == windows_.end()) return nullptr;
+    auto it = w->second.find(name);
+    return it == w->second.end() ? nullptr : &it->second.text;
+}
+
+void FakeWindowOps::announce(Window, std::string_view control, std::string_view gbk_text) {
+    announced.push_back(std::string(control) + ": " + utf8_from_gbk(gbk_text));
 }
 
 std::string FakeWindowOps::focused_control(Window window) const {

@@ -85,6 +85,10 @@ public:
     bool disabled(ControlAddress c) { return disabled(c.window, c.name); }
     // The control holding the window's focus, "" for none.
     std::string focus(Window window) const { return focused_control(window); }
+    // What screen readers were told, "control: text" in UTF-8, oldest first.
+    std::vector<std::string> announced;
+    // Whether screen readers read a modal window as a dialog here.
+    bool modal_as_dialog = false;
 
     // What runs while a modal load waits; what it queued is taken after it,
     // and a wait that has not ended by then fails the test. When unset the
@@ -132,6 +136,11 @@ private:
     bool has_control(Window window, std::string_view control) const override;
     std::string control_text(Window window, std::string_view control) override;
     void set_control_text(Window window, std::string_view control, std::string_view text) override;
+    // Every control's text is in the table; those the cashier cannot type
+    // into are the held ones.
+    const std::string* held_text(Window window, std::string_view control) const override;
+    void announce(Window window, std::string_view control, std::string_view gbk_text) override;
+    bool modal_reads_as_dialog() const override { return modal_as_dialog; }
     void set_control_disabled(Window window, std::string_view control, bool disabled) override;
     std::string focused_control(Window window) const override;
     void focus_control(Window window, std::string_view control, FocusMove move) override;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -230,6 +232,55 @@ INSTANTIATE_TEST_SUITE_P(Host, Input, ::testing::Values(
     InputCase{"BlockedFromOutside", true, k_main, "编辑框2", outside, u"7", "", "编辑框1", k_checkout}),
     [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
+
+// --- What screen readers hear ---
+
+// One bill, each announcement once and only what is new: the log as the
+// bill starts, each entry's line alone, the amount due as the checkout
+// opens (unless the host reads it as a dialog, which says it whole), the
+// amount received and the change as it settles. The form's own texts, and
+// the fresh main window's, are never announced.
+TEST_F(ShellTable, WhatScreenReadersHearOfABill) {
+    const auto heard_since = [&](std::size_t from) {
+        const std::vector<std::string> all = driver->announced();
+        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())),
+                                        all.end());
+    };
+    EXPECT_EQ(driver->announced(), std::vector<std::string>{}) << "the form's own texts";
+    driver->click(k_main, "按钮1");
+    ASSERT_TRUE(driver->wait_until([&] { return !driver->announced().empty(); }))
+        << "nothing said as the bill starts";
+    driver->settle();
+    ASSERT_EQ(driver->announced().size(), 1u);
+    EXPECT_EQ(driver->announced()[0].rfind("编辑框1: 当前时间：", 0), 0u) << driver->announced()[0];
+    EXPECT_NE(driver->announced()[0].find("初始化完成，开始收银："), std::string::npos) << driver->announced()[0];
+
+    driver->click(k_main, "按钮6");
+    ASSERT_TRUE(driver->wait_until([&] { return driver->text(k_main, "编辑框3") == "2"; }));
+    driver->settle();
+    EXPECT_EQ(heard_since(1), std::vector<std::string>{"编辑框1: 第1件商品，金额 2.0 元"});
+
+    EXPECT_TRUE(driver->with_checkout([&] {
+        driver->settle();
+        const std::vector<std::string> due =
+            driver->checkout_reads_as_dialog() ? std::vector<std::string>{}
+                                               : std::vector<std::string>{"标签2: 应收金额 2 元人民币"};
+        EXPECT_EQ(heard_since(2), due);
+        const std::size_t before = driver->announced().size();
+        driver->focus_on(k_checkout, "编辑框1");
+        driver->insert(k_checkout, "编辑框1", InputRoad::typed, u"10");
+        driver->click(k_checkout, "按钮1");
+        EXPECT_TRUE(driver->wait_until([&] { return driver->announced().size() >= before + 2; }));
+        driver->settle();
+        EXPECT_EQ(heard_since(before),
+                  (std::vector<std::string>{"标签3: 实收金额 10 元人民币", "标签5: 找零金额 8 元人民币"}));
+        driver->click(k_checkout, "按钮2");
+        EXPECT_TRUE(driver->wait_until([&] { return !driver->shell().loaded(k_checkout); }));
+    }));
+    const std::size_t after_bill = driver->announced().size();
+    driver->settle();
+    EXPECT_EQ(heard_since(after_bill), std::vector<std::string>{}) << "the fresh main window";
+}
 
 // --- The modal window and the blocked one ---
 

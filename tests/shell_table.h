@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/input_rules.h"
 #include "app/window_shell.h"
@@ -39,6 +40,11 @@ public:
     virtual std::optional<std::string> no_road(InputRoad) const { return std::nullopt; }
     // What a control shows, as UTF-8.
     virtual std::string text(Window w, std::string_view control) = 0;
+    // What the shell had the host tell screen readers so far, "control:
+    // text" in UTF-8, oldest first; and whether the host reads a modal
+    // window as a dialog.
+    virtual std::vector<std::string> announced() = 0;
+    virtual bool checkout_reads_as_dialog() = 0;
 
     // What a window manager does to a window.
     virtual void activate(Window w) = 0;

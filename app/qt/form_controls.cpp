@@ -182,8 +182,7 @@ QString name_of(const ui::Control& row, const QString& caption) {
 
 }  // namespace
 
-FormControls::FormControls(const ui::Form& form, const QRect& place, QWidget* top)
-    : QWidget(top), form_(form), announcements_(form) {
+FormControls::FormControls(const ui::Form& form, const QRect& place, QWidget* top) : QWidget(top), form_(form) {
     setObjectName(QStringLiteral("ClientArea"));
     setGeometry(place);
     setAutoFillBackground(true);
@@ -196,7 +195,6 @@ FormControls::FormControls(const ui::Form& form, const QRect& place, QWidget* to
         if (!c.text.empty()) write_text(c.name, gbk_from_utf8(c.text));
     }
     for (const ui::Control* c : stacking_bottom_up(form)) widgets_.at(std::string(c->name))->raise();
-    announcements_.built();
     announcer_ = new Announcer(this);
 }
 
@@ -300,17 +298,11 @@ std::string FormControls::read_text(std::string_view name) const {
 }
 
 void FormControls::write_text(std::string_view name, std::string_view gbk) {
-    QWidget* w = control(name);
-    auto held = held_.find(name);
-    const std::optional<std::string> said =
-        held != held_.end() ? announcements_.written(name, held->second.gbk(), gbk) : std::nullopt;
-    write_shown(w, held, name, gbk);
-    if (said && announcer_) announcer_->say(qstring_from_gbk(*said));
+    write_shown(control(name), held_.find(name), name, gbk);
 }
 
-void FormControls::shown(bool presented_as_dialog) {
-    for (const Announcement& due : announcements_.shown(presented_as_dialog))
-        announcer_->say(qstring_from_gbk(due.text));
+void FormControls::say(std::string_view gbk) {
+    if (announcer_) announcer_->say(qstring_from_gbk(gbk));
 }
 
 void FormControls::write_shown(QWidget* w, std::map<std::string, HeldText, std::less<>>::iterator held,

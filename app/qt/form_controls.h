@@ -45,9 +45,9 @@ public:
 
     // Tells screen readers that every control changed its enabled state.
     void announce_enabled_changed() const;
-    // The window is on the screen: what its loading wrote into its live
-    // texts is announced, unless tools read it as a dialog.
-    void shown(bool presented_as_dialog);
+    // Says a live text (GBK) to screen readers, with whatever else the
+    // same operation says.
+    void say(std::string_view gbk);
 
 signals:
     // A click on an enabled button.
@@ -62,7 +62,6 @@ private:
     const ui::Form& form_;
     std::map<std::string, QWidget*, std::less<>> widgets_;
     std::map<std::string, HeldText, std::less<>> held_;  // controls the user cannot type into
-    Announcements announcements_;
     class Announcer* announcer_ = nullptr;
 };
 

@@ -146,8 +146,6 @@ void FormWindow::showEvent(QShowEvent* e) {
     if (!shown_once_) {
         shown_once_ = true;
         if (!focusWidget()) emit focus_wanted();
-        // A window loaded modally reads as a dialog (app/qt/accessible_controls.cpp).
-        client_->shown(modal_);
     }
 }
 

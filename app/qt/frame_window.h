@@ -32,6 +32,7 @@ public:
     void set_disabled(std::string_view control, bool disabled) { client_->set_disabled(control, disabled); }
     bool has_control(std::string_view control) const { return client_->has_control(control); }
     bool control_enabled(std::string_view control) const { return client_->enabled(control); }
+    void say(std::string_view gbk) { client_->say(gbk); }
     std::string focused_control() const { return client_->focused(); }
     QWidget* control(std::string_view name) const { return client_->control(name); }
     // The parent of the controls that the form places in the window.

@@ -170,6 +170,18 @@ void QtShell::set_control_disabled(Window window, std::string_view control, bool
     this->window(window)->set_disabled(control, disabled);
 }
 
+const std::string* QtShell::held_text(Window window, std::string_view control) const {
+    const FormWindow* w = this->window(window);
+    return w ? w->held_text(control) : nullptr;
+}
+
+void QtShell::announce(Window window, std::string_view, std::string_view gbk_text) {
+    if (FormWindow* w = this->window(window)) w->say(gbk_text);
+}
+
+// A window loaded modally reads as a dialog (app/qt/accessible_controls.cpp).
+bool QtShell::modal_reads_as_dialog() const { return true; }
+
 std::string QtShell::focused_control(Window window) const {
     const FormWindow* w = this->window(window);
     return w ? w->focused_control() : "";

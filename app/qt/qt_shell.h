@@ -40,10 +40,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void customEvent(QEvent* event) override;
 
-private:
-    // The host's primitives, declared as the shared shell lists them.
+    // The host's primitives, declared as the shared shell lists them; a
+    // test's shell may watch one and pass it on.
     TALLARO_WINDOW_SHELL_PRIMITIVES
 
+private:
     // The window whose widget holds this one.
     std::optional<Window> window_of(const QWidget* widget) const;
 

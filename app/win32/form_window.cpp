@@ -161,11 +161,7 @@ bool FormWindow::register_class(HINSTANCE instance) {
 }
 
 FormWindow::FormWindow(const ui::Form& form, HINSTANCE instance, HWND owner, Fonts& fonts, Events events)
-    : form_(form),
-      fonts_(fonts),
-      events_(std::move(events)),
-      announcements_(form),
-      high_contrast_(high_contrast_on()) {
+    : form_(form), fonts_(fonts), events_(std::move(events)), high_contrast_(high_contrast_on()) {
     dpi_ = dpi_of(nullptr);
     const auto [width, height] = frame_size();
     const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
@@ -214,7 +210,6 @@ void FormWindow::build() {
     for (const ui::Control& c : form_.controls) {
         if (!c.text.empty()) write_text(c.name, gbk_from_utf8(c.text));
     }
-    announcements_.built();
 }
 
 FormWindow::~FormWindow() { tear_down(); }
@@ -456,11 +451,7 @@ void FormWindow::write_text(std::string_view name, std::string_view gbk) {
     HWND w = control(name);
     if (!w) return;
     std::optional<std::string_view> tail;
-    std::optional<std::string> said;
-    if (auto it = held_.find(name); it != held_.end()) {
-        said = announcements_.written(name, it->second.gbk(), gbk);
-        tail = it->second.write(gbk);
-    }
+    if (auto it = held_.find(name); it != held_.end()) tail = it->second.write(gbk);
     const ui::Control* row = row_of(w);
     if (row && row->kind == ui::Kind::edit_box) {
         HostWrite write(w);
@@ -485,16 +476,16 @@ void FormWindow::write_text(std::string_view name, std::string_view gbk) {
         // A label paints its whole rectangle anew.
         InvalidateRect(w, nullptr, TRUE);
     }
-    if (said && row) announce(w, *row, wide_from_gbk(*said));
 }
 
-void FormWindow::shown() {
-    // Screen readers are not told that the checkout is a dialog here: what
-    // its loading wrote is announced as it shows.
-    for (const Announcement& due : announcements_.shown(false)) {
-        HWND w = control(due.control);
-        if (const ui::Control* row = w ? row_of(w) : nullptr) announce(w, *row, wide_from_gbk(due.text));
-    }
+const std::string* FormWindow::held_text(std::string_view name) const {
+    auto it = held_.find(name);
+    return it == held_.end() ? nullptr : &it->second.gbk();
+}
+
+void FormWindow::say(std::string_view name, std::string_view gbk) {
+    HWND w = control(name);
+    if (const ui::Control* row = w ? row_of(w) : nullptr) announce(w, *row, wide_from_gbk(gbk));
 }
 
 void FormWindow::set_disabled(std::string_view name, bool disabled) {

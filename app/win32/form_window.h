@@ -84,9 +84,10 @@ public:
     std::string read_text(std::string_view name) const;
     void write_text(std::string_view name, std::string_view gbk);
     void set_disabled(std::string_view name, bool disabled);
-    // The window is on the screen: its live texts that its loading changed
-    // are announced (app/accessibility.h).
-    void shown();
+    // The text kept beside a control the cashier cannot type into, or nullptr.
+    const std::string* held_text(std::string_view name) const;
+    // Says a live control's text (GBK) to screen readers.
+    void say(std::string_view name, std::string_view gbk);
 
     // While blocked the window takes no input and its caption looks inactive.
     void set_blocked(bool blocked);
@@ -153,7 +154,6 @@ private:
     int dpi_ = 96;
     std::map<std::string, HWND, std::less<>> controls_;
     std::map<std::string, HeldText, std::less<>> held_;  // app/held_text.h
-    Announcements announcements_;
     bool high_contrast_ = false;  // the system runs a high-contrast theme: its colours, not the form's
     std::map<COLORREF, HBRUSH> brushes_;
     HWND last_focus_ = nullptr;

@@ -103,7 +103,6 @@ void Win32Shell::show_window(Window window, bool) {
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
     raise_window(window, false);
-    this->window(window)->shown();
 }
 
 void Win32Shell::raise_window(Window window, bool restore) {
@@ -206,6 +205,19 @@ void Win32Shell::set_control_text(Window window, std::string_view control, std::
 void Win32Shell::set_control_disabled(Window window, std::string_view control, bool disabled) {
     this->window(window)->set_disabled(control, disabled);
 }
+
+const std::string* Win32Shell::held_text(Window window, std::string_view control) const {
+    const FormWindow* w = this->window(window);
+    return w ? w->held_text(control) : nullptr;
+}
+
+void Win32Shell::announce(Window window, std::string_view control, std::string_view gbk_text) {
+    if (FormWindow* w = this->window(window)) w->say(control, gbk_text);
+}
+
+// The checkout is not a dialog to screen readers here: what its loading wrote
+// is announced as it shows.
+bool Win32Shell::modal_reads_as_dialog() const { return false; }
 
 std::string Win32Shell::focused_control(Window window) const {
     const FormWindow* w = this->window(window);

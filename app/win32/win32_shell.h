@@ -41,10 +41,12 @@ public:
     FormWindow* window(Window w) const;
     HWND control(Window w, std::string_view name) const;
 
-private:
-    // The host's primitives, declared as the shared shell lists them.
+protected:
+    // The host's primitives, declared as the shared shell lists them; a
+    // test's shell may watch one and pass it on.
     TALLARO_WINDOW_SHELL_PRIMITIVES
 
+private:
     static LRESULT CALLBACK messages_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT handle_message(UINT msg, WPARAM wp, LPARAM lp);
     // Tab and Shift+Tab move the focus along the form's cycle.

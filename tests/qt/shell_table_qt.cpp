@@ -33,11 +33,20 @@ QString qs(std::u16string_view text) {
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
-// The program's shell, with its hold reachable by the table.
+// The program's shell, with its hold reachable by the table, and what it
+// announces noted on the way to the screen readers.
 class TableShell final : public QtShell {
 public:
     bool start() { return load_start_window(); }
+    using QtShell::modal_reads_as_dialog;
     using WindowShell::raise_hold;
+    std::vector<std::string> announced;
+
+private:
+    void announce(Window window, std::string_view control, std::string_view gbk_text) override {
+        announced.push_back(std::string(control) + ": " + utf8_from_gbk(gbk_text));
+        QtShell::announce(window, control, gbk_text);
+    }
 };
 
 class QtDriver final : public ShellDriver {
@@ -52,6 +61,8 @@ public:
     ~QtDriver() override { QCoreApplication::sendPostedEvents(); }
 
     WindowShell& shell() override { return shell_; }
+    std::vector<std::string> announced() override { return shell_.announced; }
+    bool checkout_reads_as_dialog() override { return shell_.modal_reads_as_dialog(); }
 
     void click(Window w, std::string_view control) override {
         QWidget* target = widget(w, control);

@@ -39,11 +39,20 @@ void post_click(HWND control) {
     PostMessageW(control, WM_LBUTTONUP, 0, middle);
 }
 
-// The program's shell, with its hold reachable by the table.
+// The program's shell, with its hold reachable by the table, and what it
+// announces noted on the way to the screen readers.
 class TableShell final : public Win32Shell {
 public:
     TableShell() : Win32Shell(GetModuleHandleW(nullptr)) {}
+    using Win32Shell::modal_reads_as_dialog;
     using WindowShell::raise_hold;
+    std::vector<std::string> announced;
+
+private:
+    void announce(Window window, std::string_view control, std::string_view gbk_text) override {
+        announced.push_back(std::string(control) + ": " + utf8_from_gbk(gbk_text));
+        Win32Shell::announce(window, control, gbk_text);
+    }
 };
 
 class Win32Driver final : public ShellDriver {
@@ -63,6 +72,8 @@ public:
     }
 
     WindowShell& shell() override { return *shell_; }
+    std::vector<std::string> announced() override { return shell_->announced; }
+    bool checkout_reads_as_dialog() override { return shell_->modal_reads_as_dialog(); }
 
     void click(Window w, std::string_view control) override { post_click(shell_->control(w, control)); }
     void tab(Window w, bool backwards) override {
