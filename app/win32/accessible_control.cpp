@@ -81,6 +81,15 @@ BSTR bstr(const std::wstring& text) {
 // system's answer: the standard object's enumeration of its children is
 // offered too, and a dispatch client calls this object's methods (the type
 // information is the standard IAccessible's). No exception leaves a method.
+// On a control drawn inside a group box that is not its parent window: the
+// group box's control id, among the control's siblings.
+constexpr wchar_t k_group_prop[] = L"tallaro.group";
+
+HWND enclosing_group_window(HWND control) {
+    const auto id = reinterpret_cast<INT_PTR>(GetPropW(control, k_group_prop));
+    return id ? GetDlgItem(GetParent(control), static_cast<int>(id)) : nullptr;
+}
+
 class AccessibleControl final : public IAccessible, public IOleWindow, public IEnumVARIANT {
 public:
     AccessibleControl(HWND control, const ui::Control& row, IAccessible* standard)
@@ -204,7 +213,18 @@ public:
     }
 
     // The rest as the system answers.
-    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** out) override { return standard_->get_accParent(out); }
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** out) override {
+        // A control drawn inside a group box's frame, though not its child
+        // window, has the group for its parent, as the cashier sees it: a
+        // screen reader says the group's name once on the way in.
+        if (HWND group = enclosing_group_window(hwnd_)) {
+            if (!out) return E_INVALIDARG;
+            *out = nullptr;
+            return AccessibleObjectFromWindow(group, static_cast<DWORD>(OBJID_CLIENT), IID_IDispatch,
+                                              reinterpret_cast<void**>(out));
+        }
+        return standard_->get_accParent(out);
+    }
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* n) override { return standard_->get_accChildCount(n); }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
         return standard_->get_accChild(child, out);
@@ -330,6 +350,7 @@ LRESULT CALLBACK accessible_subclass(HWND w, UINT msg, WPARAM wp, LPARAM lp, UIN
         }
         break;
     case WM_NCDESTROY:
+        RemovePropW(w, k_group_prop);
         if (RemovePropW(w, k_live_prop)) {
             with_annotations([w](IAccPropServices& service) {
                 MSAAPROPID props[] = {k_live_setting};
@@ -346,8 +367,9 @@ LRESULT CALLBACK accessible_subclass(HWND w, UINT msg, WPARAM wp, LPARAM lp, UIN
 
 }  // namespace
 
-void make_accessible(HWND control, const ui::Control& row) {
+void make_accessible(HWND control, const ui::Control& row, int group_id) {
     SetWindowSubclass(control, accessible_subclass, k_subclass_id, reinterpret_cast<DWORD_PTR>(&row));
+    if (group_id) SetPropW(control, k_group_prop, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(group_id)));
     if (is_live_region(row) && with_annotations([control](IAccPropServices& service) {
             VARIANT polite;
             VariantInit(&polite);

@@ -24,7 +24,10 @@
 namespace tallaro {
 
 // Gives the control its accessible object (the row outlives the control).
-void make_accessible(HWND control, const ui::Control& row);
+// `group_id`: the control id of the group box whose frame the control is
+// drawn inside without being its child window (app/accessibility.h's
+// enclosing_group), which tools then read as its parent; 0 for none.
+void make_accessible(HWND control, const ui::Control& row, int group_id);
 // Tells the tools that the live text of that control changed, and that
 // `text` is what to say of it.
 void announce(HWND control, const ui::Control& row, const std::wstring& text);

@@ -267,7 +267,9 @@ HWND FormWindow::make_control(const ui::Control& c, HWND parent, int id) {
         DestroyWindow(w);
         throw std::runtime_error("SetPropW");
     }
-    make_accessible(w, c);
+    // A control drawn inside a group's frame reads as inside the group.
+    const ui::Control* group = enclosing_group(form_, c);
+    make_accessible(w, c, group ? k_first_control_id + static_cast<int>(group - form_.controls.data()) : 0);
     SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     switch (c.kind) {
     case ui::Kind::edit_box:

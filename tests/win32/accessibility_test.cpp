@@ -166,6 +166,66 @@ HRESULT press(HWND control) {
     return hr;
 }
 
+bool is_group_box(HWND w) {
+    wchar_t cls[16]{};
+    return GetClassNameW(w, cls, 16) && lstrcmpiW(cls, L"Button") == 0 &&
+           (GetWindowLongW(w, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+bool holds(const RECT& outer, const RECT& inner) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+
+// The name of the group a screen reader reads a control inside, found as
+// NVDA finds it: a shown group box before the control among its sibling
+// windows whose rectangle holds it; else the nearest accessible ancestor
+// that is a group box's object. "" for none.
+std::string group_read(HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    for (HWND w = GetWindow(control, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+        RECT g{};
+        if (is_group_box(w) && IsWindowVisible(w) && GetWindowRect(w, &g) && holds(g, r)) {
+            IAccessible* group = object_of(w);
+            BSTR b = nullptr;
+            const std::string name = group && group->get_accName(self_id(), &b) == S_OK ? take(b) : "?";
+            if (group) group->Release();
+            return name;
+        }
+    }
+    // Up the accessible parents. Where an object names no parent (Wine's
+    // standard objects name none), NVDA goes on to its window's parent
+    // window, as here.
+    HWND at = control;
+    IAccessible* acc = object_of(control);
+    for (int up = 0; acc && up < 6; ++up) {
+        IDispatch* parent = nullptr;
+        const HRESULT hr = acc->get_accParent(&parent);
+        acc->Release();
+        acc = nullptr;
+        if (hr == S_OK && parent) {
+            parent->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&acc));
+            parent->Release();
+        } else {
+            at = GetAncestor(at, GA_PARENT);
+            acc = object_of(at);
+        }
+        HWND w = nullptr;
+        if (!acc || FAILED(WindowFromAccessibleObject(acc, &w)) || !w) break;
+        at = w;
+        if (w != control && is_group_box(w)) {
+            BSTR b = nullptr;
+            const std::string name = acc->get_accName(self_id(), &b) == S_OK ? take(b) : "?";
+            acc->Release();
+            return name;
+        }
+        if (w == GetAncestor(control, GA_ROOT)) break;
+    }
+    if (acc) acc->Release();
+    return "";
+}
+
 // What a screen reader offers to do with a control, "" for nothing.
 std::string default_action(HWND control) {
     IAccessible* acc = object_of(control);
@@ -375,6 +435,34 @@ TEST_P(ScreenReader, ReadsAWholeBill) {
         EXPECT_TRUE(read(control(main_, m, "编辑框3")).state & STATE_SYSTEM_READONLY);
         EXPECT_FALSE(read(control(main_, m, "编辑框2")).state & STATE_SYSTEM_READONLY);
         EXPECT_TRUE(read(control(main_, m, "按钮2")).state & STATE_SYSTEM_UNAVAILABLE) << "disabled button";
+    }
+
+    {
+        // Every control drawn inside a group box's frame reads as inside
+        // that group (the smallest, where two hold it), whether or not it
+        // is the group's child window; every other control reads outside.
+        SCOPED_TRACE("groups");
+        int inside = 0;
+        for (const ui::Control& row : m.controls) {
+            HWND w = control(main_, m, row.name);
+            RECT r{};
+            if (!w || is_group_box(w) || !GetWindowRect(w, &r)) continue;
+            std::string expected;
+            long smallest = 0;
+            for (const ui::Control& group : m.controls) {
+                HWND g = control(main_, m, group.name);
+                RECT gr{};
+                if (!g || !is_group_box(g) || !GetWindowRect(g, &gr) || !holds(gr, r)) continue;
+                const long area = (gr.right - gr.left) * (gr.bottom - gr.top);
+                if (smallest == 0 || area < smallest) {
+                    smallest = area;
+                    expected = read(g).name;
+                }
+            }
+            inside += !expected.empty();
+            EXPECT_EQ(group_read(w), expected) << row.name;
+        }
+        EXPECT_GT(inside, 10) << "the price buttons";
     }
 
     // A bill of 0.5 and 2, begun by a screen reader's press: the entries
