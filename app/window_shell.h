@@ -17,18 +17,18 @@
 // A host (the Qt shell, the Win32 host, the tests' fake) supplies only what
 // its toolkit does, the primitives below: make, show, raise, block, retire
 // and destroy a window; set a control's text or flag; read and move the
-// focus; announce a text; post a request to its event loop; run a nested loop; show a message
-// box; end the process. It calls back when its toolkit delivers a click, a
-// Tab key, a close request, an activation or a press on a blocked window, a
-// window that wants its focus, a posted request, or input.
+// focus; announce a text; post a request to its event loop; run a nested
+// loop; show a message box; end the process. It calls back when its
+// toolkit delivers a click, a Tab key, a close request, an activation or a
+// press on a blocked window, a window that wants its focus, a posted
+// request, or input.
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <map>
 
 #include "app/accessibility.h"
 #include "app/window_lifecycle.h"

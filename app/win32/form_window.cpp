@@ -28,6 +28,7 @@ namespace {
 constexpr wchar_t k_control_property[] = L"tallaro.control";
 constexpr UINT_PTR k_group_id = 0x7A12;
 constexpr UINT_PTR k_line_box_id = 0x7A13;
+constexpr UINT_PTR k_stopped_id = 0x7A14;
 // A popup: the system draws no frame and no caption, and a window manager
 // under Wine adds no decoration; the program draws both (paint_frame()).
 // The system menu serves Alt+F4, Alt+Space and the taskbar's minimise; it
@@ -62,6 +63,20 @@ bool system_high_contrast() {
 HighContrastProbe g_high_contrast = system_high_contrast;
 
 bool high_contrast_on() { return g_high_contrast(); }
+
+// Once memory has run out the windows take no message of any kind while the
+// error box comes up, not even a paint or a key: a control may be halfway
+// through the work that failed. The system's default answers each (a paint
+// is validated, nothing is drawn). Installed last on every control, so that
+// it comes before the control's other procedures.
+LRESULT CALLBACK stopped_when_exhausted(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+    if (msg == WM_NCDESTROY) {
+        RemoveWindowSubclass(w, stopped_when_exhausted, k_stopped_id);
+    } else if (memory_exhaustion_under_way()) {
+        return DefWindowProcW(w, msg, wp, lp);
+    }
+    return DefSubclassProc(w, msg, wp, lp);
+}
 
 // A group box is the parent of some controls: what they tell their parent
 // goes on to the window.
@@ -287,6 +302,7 @@ HWND FormWindow::make_control(const ui::Control& c, HWND parent, int id) {
     default:
         break;
     }
+    SetWindowSubclass(w, stopped_when_exhausted, k_stopped_id, 0);
     if (holds_text(c)) held_[std::string(c.name)];
     return w;
 }
@@ -602,6 +618,9 @@ LRESULT CALLBACK FormWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
     }
     auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+    // No message once memory has run out, as for the controls above; a
+    // close request then leaves the window as it is.
+    if (memory_exhaustion_under_way()) return msg == WM_CLOSE ? 0 : DefWindowProcW(hwnd, msg, wp, lp);
     try {
         return self->handle(msg, wp, lp);
     } catch (const std::bad_alloc&) {

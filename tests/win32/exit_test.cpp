@@ -15,6 +15,7 @@
 #include "app/win32/form_window.h"
 #include "app/win32/wide_text.h"
 #include "tests/win32/child_process.h"
+#include "ui/form.h"
 
 namespace tallaro {
 namespace {
@@ -81,6 +82,46 @@ INSTANTIATE_TEST_SUITE_P(
         // The number box's copy of the text: a million digits and the end.
         FatalCase{"MemoryExhaustedInAWindowProcedure", L"memory_in_window", "分配 2000002 字节内存失败!"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Once memory has run out, the windows take nothing more while the error
+// box is up: a key's character queued for the number box before the box
+// came stays out of it, though the box's own message loop takes the queue.
+TEST(MemoryExhausted, TheWindowsTakeNoMessageWhileTheBoxIsUp) {
+    Child child(child_program(), L"memory_then_typed");
+    ASSERT_TRUE(child.started());
+    HWND box = child.find_window(L"错误");
+    ASSERT_NE(box, nullptr) << "no error box";
+    HWND main = child.find_window(L"Tallaro Beta2017.2");
+    ASSERT_NE(main, nullptr);
+    // 编辑框2, by its id: its form position (it is a child of the price group).
+    const ui::Form& form = ui::main_form();
+    struct Search {
+        int id;
+        HWND found = nullptr;
+    } search{FormWindow::k_first_control_id +
+             static_cast<int>(ui::find_control(form, "编辑框2") - form.controls.data())};
+    EnumChildWindows(
+        main,
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            if (GetDlgCtrlID(w) == s->id) s->found = w;
+            return s->found ? FALSE : TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    HWND number = search.found;
+    ASSERT_NE(number, nullptr);
+    // Once the box's loop is idle, waiting for the cashier, it has taken
+    // everything queued before it.
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, child.pid());
+    ASSERT_NE(process, nullptr);
+    EXPECT_EQ(WaitForInputIdle(process, 10000), 0u) << "the box's loop never went idle";
+    CloseHandle(process);
+    wchar_t text[16]{};
+    SendMessageTimeoutW(number, WM_GETTEXT, 16, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);
+    EXPECT_STREQ(text, L"") << "a key went into the number box after memory had run out";
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(child.exit_status(), 0xFFFFFFFFu);
+}
 
 struct EndCase {
     const char* name;

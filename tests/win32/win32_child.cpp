@@ -3,7 +3,9 @@
 // "fatal_in_checkout" raises one from inside the checkout's modal wait (an
 // operation reading a control that does not exist); "memory" asks operator
 // new for more than there is, which the host turns into the fatal error of
-// exhausted memory at its next message; "memory_in_window" has the number
+// exhausted memory at its next message; "memory_then_typed" does the same
+// and then has a key's character queued for the number box;
+// "memory_in_window" has the number
 // box's window procedure run out of memory while it takes a text of a
 // million digits set from outside (this program's malloc refuses any request
 // of a megabyte or more); "refuse_window" and "refuse_control"
@@ -65,13 +67,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int) {
         });
         PostMessageW(shell.control(Window::main, "按钮2"), BM_CLICK, 0, 0);
     }
-    if (mode == L"memory") {
+    if (mode == L"memory" || mode == L"memory_then_typed") {
         try {
             volatile std::size_t n = SIZE_MAX / 4;
             volatile char* p = new char[n];
             p[0] = 1;
         } catch (const std::bad_alloc&) {
         }
+        // Behind the request for the end: the error box's own loop takes it.
+        if (mode == L"memory_then_typed")
+            PostMessageW(shell.control(tallaro::Window::main, "编辑框2"), WM_CHAR, L'5', 1);
     }
     if (mode == L"memory_in_window") {
         // The text lies outside the allocator the program uses.
