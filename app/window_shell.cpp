@@ -88,8 +88,7 @@ void WindowShell::tab_pressed(Window window, int id, bool backwards) {
     if (!lifecycle_.takes_input(window, id)) return;
     const ui::Form& form = ui::form_of(window);
     const ui::Control* from = ui::find_control(form, focused_control(window));
-    const auto available = [&](const ui::Control& c) { return control_enabled(window, c.name); };
-    if (const ui::Control* to = next_in_tab_cycle(form, from, backwards, available))
+    if (const ui::Control* to = next_in_tab_cycle(form, from, backwards, enabled_in(window)))
         focus_control(window, to->name, backwards ? FocusMove::backwards : FocusMove::forwards);
 }
 
@@ -98,8 +97,7 @@ void WindowShell::focus_wanted(Window window, int id) {
     if (!inst || inst->id != id) return;
     const std::string focused = focused_control(window);
     if (!focused.empty() && control_enabled(window, focused)) return;
-    const auto available = [&](const ui::Control& c) { return control_enabled(window, c.name); };
-    if (const ui::Control* first = first_in_tab_cycle(ui::form_of(window), available))
+    if (const ui::Control* first = first_in_tab_cycle(ui::form_of(window), enabled_in(window)))
         focus_control(window, first->name, FocusMove::first);
 }
 
@@ -113,10 +111,14 @@ void WindowShell::refocus() {
         const std::string now = focused_control(l.window);
         if (!now.empty() && now != l.control && control_enabled(l.window, now)) continue;
         const ui::Form& form = ui::form_of(l.window);
-        const auto available = [&](const ui::Control& c) { return control_enabled(l.window, c.name); };
-        if (const ui::Control* to = next_in_tab_cycle(form, ui::find_control(form, l.control), false, available))
+        if (const ui::Control* to =
+                next_in_tab_cycle(form, ui::find_control(form, l.control), false, enabled_in(l.window)))
             focus_control(l.window, to->name, FocusMove::forwards);
     }
+}
+
+Available WindowShell::enabled_in(Window window) const {
+    return [this, window](const ui::Control& c) { return control_enabled(window, c.name); };
 }
 
 bool WindowShell::blocked(Window window) const {
@@ -167,13 +169,15 @@ void WindowShell::take(Request request) {
         --hand_backs_pending_;
         ++hand_backs_run_;
         // Unless the cashier has minimised the modal window: then it stays
-        // so until a press on the blocked window asks for it.
+        // so until a press on the blocked window asks for it. Nothing comes
+        // in front of the error box.
         const std::optional<Window> modal = lifecycle_.modal_window();
-        if (modal && !window_minimised(*modal)) raise_window(*modal, false);
+        if (modal && hold_ == 0 && !window_minimised(*modal)) raise_window(*modal, false);
         break;
     }
     case Request::bring_modal:
-        if (const std::optional<Window> modal = lifecycle_.modal_window()) raise_window(*modal, true);
+        if (const std::optional<Window> modal = lifecycle_.modal_window(); modal && hold_ == 0)
+            raise_window(*modal, true);
         break;
     case Request::refocus:
         refocus();
@@ -186,10 +190,12 @@ void WindowShell::before_input() {
 }
 
 void WindowShell::blocked_window_activated() {
-    if (post(Request::hand_back, k_hand_back_delay)) ++hand_backs_pending_;
+    if (hold_ == 0 && post(Request::hand_back, k_hand_back_delay)) ++hand_backs_pending_;
 }
 
-void WindowShell::blocked_window_pressed() { post(Request::bring_modal, std::chrono::milliseconds{0}); }
+void WindowShell::blocked_window_pressed() {
+    if (hold_ == 0) post(Request::bring_modal, std::chrono::milliseconds{0});
+}
 
 bool WindowShell::load_start_window() {
     if (!load_window(Window::main, false, std::nullopt)) fatal_error(gbk_from_utf8(k_start_window_failed));

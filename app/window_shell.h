@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "app/accessibility.h"
+#include "app/form_walk.h"
 #include "app/window_lifecycle.h"
 #include "app/window_ops.h"
 
@@ -187,7 +188,9 @@ protected:
     // Input of any kind (a close request included) is about to be
     // delivered: the requests queued before it are taken first.
     void before_input();
-    // A window that the modal window blocks became active, or was pressed.
+    // A window that the modal window blocks became active, or was pressed:
+    // the modal window comes back to the front, unless a hold is up (the
+    // error box stays in front of every window of the program).
     void blocked_window_activated();
     void blocked_window_pressed();
 
@@ -197,8 +200,6 @@ protected:
     bool load_start_window();
     // Runs a bound operation; a std::bad_alloc that escapes it is the fatal error.
     void run_operation(void (*operation)());
-    // Clicks whose operation is still on the stack (a modal wait keeps one).
-    int running_clicks() const { return running_clicks_; }
 
     // What a host may ask of the shell's state.
     // The window's current instance, nullptr when it is not loaded.
@@ -209,8 +210,10 @@ protected:
     std::optional<Window> newest_window() const;
     // end_nested_loop(wait) has been asked: the nested loop is to return.
     bool modal_wait_ended(int wait) const;
-    // For a host's tests: the hold raised as making a window raises it.
+    // For a host's tests: the hold raised as making a window raises it, and
+    // lowered again.
     void raise_hold() { ++hold_; }
+    void lower_hold() { --hold_; }
 
 private:
     // WindowHost: the lifecycle's side, carried out with the primitives.
@@ -233,6 +236,8 @@ private:
     // The focus on along the Tab cycle from the control disabled under it,
     // unless something else has taken the focus since.
     void refocus();
+    // Which controls of the window can take the focus now.
+    Available enabled_in(Window window) const;
 
     WindowLifecycle lifecycle_{*this};
     int hold_ = 0;

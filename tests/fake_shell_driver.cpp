@@ -49,6 +49,7 @@ public:
         return ran;
     }
     void hold() override { ops_.hold(); }
+    void release_hold() override { ops_.release_hold(); }
 
 private:
     FakeWindowOps ops_;

@@ -74,8 +74,10 @@ public:
     // Text by that road into a control, through the input rule, as a host's
     // input gate asks it: appended where it goes in.
     void input(Window window, std::string_view control, InputRoad road, std::u16string_view text);
-    // Raises the hold count, as a window being made or the error box does.
+    // Raises the hold count, as a window being made or the error box does,
+    // and lowers it again.
     void hold() { raise_hold(); }
+    void release_hold() { lower_hold(); }
 
     const WindowLifecycle::Instance& instance(Window window);
     // The GBK text of a control, as UTF-8 for readable assertions.

@@ -319,6 +319,34 @@ TEST_F(ShellTable, MinimisedCheckoutStaysUntilAPress) {
     }));
 }
 
+// While the hold is up (the error box above all) nothing comes in front of
+// it: neither a press on the blocked main window nor its activation brings
+// the checkout back. The same press brought it back just before.
+TEST_F(ShellTable, NothingComesForwardUnderTheHold) {
+    driver->click(k_main, "按钮1");
+    EXPECT_TRUE(driver->with_checkout([&] {
+        driver->minimise(k_checkout);
+        ASSERT_TRUE(driver->wait_until([&] { return driver->minimised(k_checkout); }));
+        driver->press(k_main);
+        ASSERT_TRUE(driver->wait_until([&] { return !driver->minimised(k_checkout); })) << "the press never arrived";
+        driver->minimise(k_checkout);
+        // Whatever the window manager's activations asked for is over.
+        ASSERT_TRUE(driver->wait_until([&] {
+            return driver->minimised(k_checkout) && !driver->shell().hand_back_pending();
+        }));
+        driver->hold();
+        const int run = driver->shell().hand_backs_run();
+        driver->press(k_main);
+        driver->activate(k_main);
+        driver->settle();
+        EXPECT_FALSE(driver->shell().hand_back_pending());
+        EXPECT_EQ(driver->shell().hand_backs_run(), run);
+        EXPECT_TRUE(driver->minimised(k_checkout)) << "the checkout came forward under the hold";
+        driver->release_hold();
+        driver->close_request(k_checkout);
+    }));
+}
+
 // 结束该账单: the old main window's destruction is queued, a fresh one is
 // made at once, the checkout's queued destruction ends the modal wait, and
 // the click that opened the checkout returns.

@@ -1,6 +1,6 @@
 #pragma once
 // The shell's behaviour as one table, written once and run on every host:
-// the tests' fake (core_tests), the Qt host on the offscreen platform
+// the tests' fake (shell_table_fake), the Qt host on the offscreen platform
 // (shell_table_qt) and the Win32 host under Wine (win32_host_test). Each
 // host's test gives a ShellDriver that drives its real windows the way its
 // toolkit's input arrives; the rows (tests/shell_table.cpp) expect the same
@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/gbk.h"
 #include "app/input_rules.h"
 #include "app/window_shell.h"
 
@@ -66,11 +67,31 @@ public:
     // checkout never opened or the click did not return.
     virtual bool with_checkout(const std::function<void()>& inside) = 0;
     // Raises the shell's event hold, as making a window, the error box or
-    // the end of the program does.
+    // the end of the program does, and lowers it again.
     virtual void hold() = 0;
+    virtual void release_hold() = 0;
 };
 
 // Made by each host's test.
 std::unique_ptr<ShellDriver> make_shell_driver();
+
+// A host's own shell for the table: its start and its hold reachable, and
+// what it announces noted on the way to the screen readers.
+template <class Host>
+class TableShell final : public Host {
+public:
+    using Host::Host;
+    using Host::modal_reads_as_dialog;
+    using WindowShell::load_start_window;
+    using WindowShell::lower_hold;
+    using WindowShell::raise_hold;
+    std::vector<std::string> announced;
+
+private:
+    void announce(Window window, std::string_view control, std::string_view gbk_text) override {
+        announced.push_back(std::string(control) + ": " + utf8_from_gbk(gbk_text));
+        Host::announce(window, control, gbk_text);
+    }
+};
 
 }  // namespace tallaro::support

@@ -33,27 +33,11 @@ QString qs(std::u16string_view text) {
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
-// The program's shell, with its hold reachable by the table, and what it
-// announces noted on the way to the screen readers.
-class TableShell final : public QtShell {
-public:
-    bool start() { return load_start_window(); }
-    using QtShell::modal_reads_as_dialog;
-    using WindowShell::raise_hold;
-    std::vector<std::string> announced;
-
-private:
-    void announce(Window window, std::string_view control, std::string_view gbk_text) override {
-        announced.push_back(std::string(control) + ": " + utf8_from_gbk(gbk_text));
-        QtShell::announce(window, control, gbk_text);
-    }
-};
-
 class QtDriver final : public ShellDriver {
 public:
     QtDriver() {
         register_state = {};
-        shell_.start();
+        shell_.load_start_window();
         QWidget* main = shell_.window(Window::main);
         main->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(main));
@@ -160,6 +144,7 @@ public:
         return ran && !shell_.loaded(Window::checkout);
     }
     void hold() override { shell_.raise_hold(); }
+    void release_hold() override { shell_.lower_hold(); }
 
 private:
     QWidget* widget(Window w, std::string_view control) const {
@@ -168,7 +153,7 @@ private:
     }
 
     FixedClock clock_{LocalTime{2024, 3, 5, 8, 7, 9}};
-    TableShell shell_;
+    TableShell<QtShell> shell_;
 };
 
 }  // namespace

@@ -39,28 +39,12 @@ void post_click(HWND control) {
     PostMessageW(control, WM_LBUTTONUP, 0, middle);
 }
 
-// The program's shell, with its hold reachable by the table, and what it
-// announces noted on the way to the screen readers.
-class TableShell final : public Win32Shell {
-public:
-    TableShell() : Win32Shell(GetModuleHandleW(nullptr)) {}
-    using Win32Shell::modal_reads_as_dialog;
-    using WindowShell::raise_hold;
-    std::vector<std::string> announced;
-
-private:
-    void announce(Window window, std::string_view control, std::string_view gbk_text) override {
-        announced.push_back(std::string(control) + ": " + utf8_from_gbk(gbk_text));
-        Win32Shell::announce(window, control, gbk_text);
-    }
-};
-
 class Win32Driver final : public ShellDriver {
 public:
     Win32Driver() {
         set_floating_point_environment();
         register_state = {};
-        shell_ = std::make_unique<TableShell>();
+        shell_ = std::make_unique<TableShell<Win32Shell>>(GetModuleHandleW(nullptr));
         EXPECT_TRUE(shell_->start());
         EXPECT_TRUE(wait_until([] { return GetFocus() != nullptr; })) << "no focus";
     }
@@ -194,6 +178,7 @@ public:
         return over;
     }
     void hold() override { shell_->raise_hold(); }
+    void release_hold() override { shell_->lower_hold(); }
 
 private:
     HWND handle(Window w) const {
@@ -216,7 +201,7 @@ private:
     }
 
     FixedClock clock_{LocalTime{2024, 3, 5, 8, 7, 9}};
-    std::unique_ptr<TableShell> shell_;
+    std::unique_ptr<TableShell<Win32Shell>> shell_;
     bool ran_ = false;
     const std::function<void()>* inside_ = nullptr;
     static inline Win32Driver* current = nullptr;
