@@ -20,9 +20,10 @@ std::optional<std::u16string> admitted_text(const ui::Control& row, bool window_
                                             std::u16string_view text) {
     if (!window_takes_input || row.kind != ui::Kind::edit_box || row.input == ui::Input::read_only)
         return std::nullopt;
+    const bool chosen = road == InputRoad::pasted || road == InputRoad::dropped;
+    if (chosen && !row.multi_line) text = text.substr(0, text.find_first_of(u"\r\n"));
     std::u16string kept(text);
-    if (row.input == ui::Input::number && road != InputRoad::pasted && road != InputRoad::dropped)
-        kept = typed_filter(kept);
+    if (row.input == ui::Input::number && !chosen) kept = typed_filter(kept);
     // A tool's text is characters to insert: a control character in it
     // is no key.
     if (road == InputRoad::set_from_outside) std::erase_if(kept, [](char16_t c) { return c < 0x20 || c == 0x7F; });

@@ -10,6 +10,8 @@
 // - A number box takes typed and composed text through its keystroke
 //   filter: "0" to "9", "-", "." and control characters (keys such as
 //   Backspace). A paste or a drop goes in as it is: the cashier chose it.
+// - A one-line box never holds a line break: of a paste or a drop that
+//   brings one, the part before its first line break goes in.
 // - Text that another program or an accessibility tool sets or inserts is
 //   typed for the cashier: through the number boxes' filter, and without
 //   control characters, which only keys bring.

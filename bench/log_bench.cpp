@@ -116,7 +116,7 @@ constexpr const char* k_rule_names[] = {"plain box, WrapAnywhere", "plain box, W
 class LogBox {
 public:
     explicit LogBox(Rule rule) : rule_(rule) {
-        FormWindow main(ui::form_of(Window::main));
+        FrameWindow main(ui::form_of(Window::main));
         const QWidget* real = main.control("编辑框1");
         box_ = rule == sales_log_marks ? new SalesLog(&window_) : new QPlainTextEdit(&window_);
         if (rule != sales_log_marks) {

@@ -218,6 +218,10 @@ INSTANTIATE_TEST_SUITE_P(Host, Input, ::testing::Values(
     InputCase{"NumberPasteAsItIs", false, k_main, "编辑框2", pasted, u"１２．５元", "１２．５元"},
     InputCase{"NumberDropAsItIs", false, k_main, "编辑框2", dropped, u"3元", "3元"},
     InputCase{"NumberFromOutsideAsTyped", false, k_main, "编辑框2", outside, u"x1.5元", "1.5"},
+    // A one-line box takes the first line of a paste or a drop.
+    InputCase{"PasteKeepsItsFirstLine", false, k_main, "编辑框2", pasted, u"12\r\n34", "12"},
+    InputCase{"DropKeepsItsFirstLine", false, k_main, "编辑框2", dropped, u"5元\n6", "5元"},
+    InputCase{"CheckoutPasteKeepsItsFirstLine", true, k_checkout, "编辑框1", pasted, u"20\n", "20"},
     InputCase{"CheckoutNumberTypedFiltered", true, k_checkout, "编辑框1", typed, u"2a0", "20"},
     // A read-only box keeps its text, whatever the road; the number box
     // beside it takes the same.

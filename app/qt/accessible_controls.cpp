@@ -27,7 +27,7 @@ namespace {
 
 // A control of a window that the modal window blocks says it is disabled.
 QAccessible::State with_window_state(QAccessible::State s, const QWidget* w) {
-    const FormWindow* form = qobject_cast<const FormWindow*>(w->window());
+    const FrameWindow* form = qobject_cast<const FrameWindow*>(w->window());
     if (form && (form->blocked() || form->retired())) s.disabled = true;
     return s;
 }
@@ -36,7 +36,7 @@ QAccessible::State with_window_state(QAccessible::State s, const QWidget* w) {
 // client area drawn over a group's frame is that group's child
 // (enclosing_group() in app/accessibility.h).
 QWidget* enclosing_group_widget(const QWidget* w) {
-    const auto* form = qobject_cast<const FormWindow*>(w->window());
+    const auto* form = qobject_cast<const FrameWindow*>(w->window());
     if (!form || w->parentWidget() != form->client_area()) return nullptr;
     const ui::Control* row = ui::find_control(form->form(), w->objectName().toStdString());
     const ui::Control* group = row ? enclosing_group(form->form(), *row) : nullptr;
@@ -53,7 +53,7 @@ QList<QWidget*> accessible_children(const QWidget* w) {
         if (child && !child->isWindow() && !enclosing_group_widget(child) && !qobject_cast<Announcer*>(child))
             found.append(child);
     }
-    const auto* form = qobject_cast<const FormWindow*>(w->window());
+    const auto* form = qobject_cast<const FrameWindow*>(w->window());
     if (!form || qobject_cast<const QGroupBox*>(w) == nullptr) return found;
     for (QObject* o : form->client_area()->children()) {
         auto* child = qobject_cast<QWidget*>(o);
@@ -117,7 +117,7 @@ public:
 // controller of the windows it blocks, and they are controlled by it.
 class AccessibleWindow final : public QAccessibleWidget {
 public:
-    explicit AccessibleWindow(FormWindow* w) : QAccessibleWidget(w, QAccessible::Window) {}
+    explicit AccessibleWindow(FrameWindow* w) : QAccessibleWidget(w, QAccessible::Window) {}
 
     QAccessible::Role role() const override { return form()->modal() ? QAccessible::Dialog : QAccessible::Window; }
     QAccessible::State state() const override {
@@ -134,7 +134,7 @@ public:
         QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> found = QAccessibleWidget::relations(match);
         if (form()->retired()) return found;
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* other = qobject_cast<FormWindow*>(top);
+            auto* other = qobject_cast<FrameWindow*>(top);
             if (!other || other == form() || other->retired()) continue;
             if ((match & QAccessible::Controlled) && form()->modal() && other->blocked()) {
                 found.append({QAccessible::queryAccessibleInterface(other), QAccessible::Controlled});
@@ -147,7 +147,7 @@ public:
     }
 
 private:
-    FormWindow* form() const { return static_cast<FormWindow*>(widget()); }
+    FrameWindow* form() const { return static_cast<FrameWindow*>(widget()); }
 };
 
 // A button: pressed by a tool only where a click would reach it.
@@ -332,7 +332,7 @@ public:
         if (!e || !InputGate::takes_edit(e)) return;
         const ui::Control* row = InputGate::row_of(e);
         if (!row) return;
-        const QString typed = InputGate::admitted(*row, true, InputRoad::set_from_outside, text);
+        const QString typed = InputGate::admitted(*row, InputRoad::set_from_outside, text);
         if (typed.isNull()) return;
         e->setSelection(start, end - start);
         e->insert(typed);
@@ -363,8 +363,8 @@ private:
 // a state, and keeps the first answer).
 QAccessibleInterface* make_interface(const QString&, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
-    if (auto* form = qobject_cast<FormWindow*>(object)) return new AccessibleWindow(form);
-    if (!w || w->isWindow() || !qobject_cast<FormWindow*>(w->window())) return nullptr;
+    if (auto* form = qobject_cast<FrameWindow*>(object)) return new AccessibleWindow(form);
+    if (!w || w->isWindow() || !qobject_cast<FrameWindow*>(w->window())) return nullptr;
     if (auto* a = qobject_cast<Announcer*>(w)) return new AccessibleAnnouncer(a);
     if (qobject_cast<FormControls*>(w)) return new AccessibleClientArea(w);
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return new AccessibleButton(b);

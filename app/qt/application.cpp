@@ -13,7 +13,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     // Once memory has run out the windows take no event of any kind, not even
     // a paint or a timer: their widgets may be halfway through the work that
     // failed. Only the error box runs.
-    if (memory_exhaustion_under_way() && InputGate::form_window_of(receiver)) return false;
+    if (memory_exhaustion_under_way() && InputGate::frame_window_of(receiver)) return false;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::bad_alloc&) {

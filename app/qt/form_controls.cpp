@@ -158,23 +158,6 @@ QString one_line(const QString& text) {
                                               static_cast<std::size_t>(text.size()))));
 }
 
-// A single-line box never holds a line break: of a paste that brings one,
-// the part before its first line break is kept, and what the box held after
-// the insertion point stays.
-void keep_first_line(QLineEdit* edit, const QString& text) {
-    qsizetype cut = -1;
-    for (qsizetype i = 0; i < text.size() && cut < 0; ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n') cut = i;
-    }
-    if (cut < 0) return;
-    const qsizetype resume = std::max<qsizetype>(edit->cursorPosition(), cut);
-    QString kept = text.left(cut) + text.mid(resume);
-    kept.remove(u'\r');
-    kept.remove(u'\n');
-    edit->setText(kept);
-    edit->setCursorPosition(static_cast<int>(cut));
-}
-
 // What a screen reader calls a control that shows `caption`.
 QString name_of(const ui::Control& row, const QString& caption) {
     return QString::fromStdU16String(accessible_name(row, caption.toStdU16String()));
@@ -231,7 +214,6 @@ QWidget* FormControls::make_control(const ui::Control& c, QWidget* parent) {
             e->setMaxLength(std::numeric_limits<int>::max());  // no length limit
             e->setFrame(c.border != ui::Border::none);
             e->setReadOnly(c.input == ui::Input::read_only);
-            connect(e, &QLineEdit::textEdited, e, [e](const QString& text) { keep_first_line(e, text); });
             w = e;
         }
         use_edit_palette(w);

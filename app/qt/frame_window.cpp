@@ -16,7 +16,7 @@ QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static
 
 }  // namespace
 
-FormWindow::FormWindow(const ui::Form& form) : QWidget(nullptr), form_(form) {
+FrameWindow::FrameWindow(const ui::Form& form) : QWidget(nullptr), form_(form) {
     setObjectName(qs(form.object_name));
     setWindowTitle(qs(form.title));
     // The window manager draws nothing around the window; its frame and
@@ -35,24 +35,24 @@ FormWindow::FormWindow(const ui::Form& form) : QWidget(nullptr), form_(form) {
 
     // Put back whenever anyone moves the window or the screen changes.
     put_back_.setSingleShot(true);
-    connect(&put_back_, &QTimer::timeout, this, &FormWindow::enforce_geometry);
+    connect(&put_back_, &QTimer::timeout, this, &FrameWindow::enforce_geometry);
     for (QScreen* s : QGuiApplication::screens()) watch_screen(s);
     connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* s) {
         watch_screen(s);
         schedule_put_back();
     });
-    connect(qApp, &QGuiApplication::screenRemoved, this, &FormWindow::schedule_put_back);
-    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &FormWindow::schedule_put_back);
+    connect(qApp, &QGuiApplication::screenRemoved, this, &FrameWindow::schedule_put_back);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &FrameWindow::schedule_put_back);
 
     enforce_geometry();
     x11::set_own_frame_hints(this);
 }
 
-void FormWindow::watch_screen(QScreen* s) {
-    connect(s, &QScreen::geometryChanged, this, &FormWindow::schedule_put_back);
+void FrameWindow::watch_screen(QScreen* s) {
+    connect(s, &QScreen::geometryChanged, this, &FrameWindow::schedule_put_back);
 }
 
-void FormWindow::set_blocked(bool blocked) {
+void FrameWindow::set_blocked(bool blocked) {
     if (blocked_ == blocked) return;
     blocked_ = blocked;
     update(0, 0, width(), ui::k_frame_width + ui::k_caption_height);
@@ -60,12 +60,12 @@ void FormWindow::set_blocked(bool blocked) {
     client_->announce_enabled_changed();
 }
 
-void FormWindow::retire() {
+void FrameWindow::retire() {
     retired_ = true;
     hide();
 }
 
-QPoint FormWindow::centred_place() const {
+QPoint FrameWindow::centred_place() const {
     // Centred on the whole screen, not the part a panel leaves free; halves
     // truncate toward zero, where QRect::center() would be a pixel off.
     const QScreen* s = QGuiApplication::primaryScreen();
@@ -73,7 +73,7 @@ QPoint FormWindow::centred_place() const {
     return QPoint(area.x() + (area.width() - form_.width) / 2, area.y() + (area.height() - form_.height) / 2);
 }
 
-void FormWindow::enforce_geometry() {
+void FrameWindow::enforce_geometry() {
     if (retired_ || isMinimized()) return;
     const QSize outer(form_.width, form_.height);
     if (size() != outer) resize(outer);
@@ -86,12 +86,12 @@ void FormWindow::enforce_geometry() {
     }
 }
 
-void FormWindow::schedule_put_back() {
+void FrameWindow::schedule_put_back() {
     if (retired_ || put_back_.isActive()) return;
     put_back_.start(corrections_ < k_prompt_put_backs ? std::chrono::milliseconds(0) : k_put_back_pause);
 }
 
-bool FormWindow::event(QEvent* e) {
+bool FrameWindow::event(QEvent* e) {
     switch (e->type()) {
     case QEvent::WindowStateChange:
     case QEvent::Move:
@@ -107,14 +107,14 @@ bool FormWindow::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void FormWindow::closeEvent(QCloseEvent* e) {
+void FrameWindow::closeEvent(QCloseEvent* e) {
     // The shell decides what a close request does; the widget never closes
     // itself.
     e->ignore();
     if (!retired_) emit close_requested();
 }
 
-void FormWindow::paintEvent(QPaintEvent*) {
+void FrameWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QPalette& pal = palette();
     // A raised edge of two lines, then one line of the face colour.
@@ -141,7 +141,7 @@ void FormWindow::paintEvent(QPaintEvent*) {
                QFontMetrics(title_font).elidedText(windowTitle(), Qt::ElideRight, text_rect.width()));
 }
 
-void FormWindow::showEvent(QShowEvent* e) {
+void FrameWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!shown_once_) {
         shown_once_ = true;
@@ -149,7 +149,7 @@ void FormWindow::showEvent(QShowEvent* e) {
     }
 }
 
-bool FormWindow::focusNextPrevChild(bool next) {
+bool FrameWindow::focusNextPrevChild(bool next) {
     if (!retired_) emit tab_pressed(!next);
     return true;
 }

@@ -18,10 +18,10 @@
 
 namespace tallaro {
 
-class FormWindow final : public QWidget {
+class FrameWindow final : public QWidget {
     Q_OBJECT
 public:
-    explicit FormWindow(const ui::Form& form);
+    explicit FrameWindow(const ui::Form& form);
 
     const ui::Form& form() const { return form_; }
 
@@ -44,7 +44,6 @@ public:
     // its active look whether or not the window is the active one.
     void set_blocked(bool blocked);
     bool blocked() const { return blocked_; }
-    bool caption_active() const { return !blocked_; }
 
     // Loaded modally: a dialog over the windows it blocks, for tools that
     // read the windows' roles and states.

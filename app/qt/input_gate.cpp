@@ -1,13 +1,18 @@
 #include "app/qt/input_gate.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QWidget>
 #include <QWindow>
 
@@ -81,31 +86,103 @@ bool answer_no_input_method(QWidget* widget, QEvent* event) {
     return true;
 }
 
+// A paste or a drop into a one-line box: what the rule keeps of it goes in.
+// Where it keeps the text whole the box's own paste or drop takes it, with
+// everything it does; otherwise the text kept is inserted here instead.
+// `insert_kept` is false when the box is to do it, true when the event has
+// been answered here.
+bool insert_kept(QLineEdit* edit, const ui::Control& row, InputRoad road, const QString& text) {
+    const QString kept = InputGate::admitted(row, road, text);
+    if (kept == text && kept.isNull() == text.isNull()) return false;
+    if (!kept.isNull()) edit->insert(kept);
+    return true;
+}
+
+// The clipboard's paste, through the rule: for the shortcut, the middle
+// button's selection and the context menu's 粘贴 alike.
+bool paste(QLineEdit* edit, const ui::Control& row, QClipboard::Mode mode) {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard && insert_kept(edit, row, InputRoad::pasted, clipboard->text(mode));
+}
+
+// The box's own context menu, its paste action through the rule.
+void show_context_menu(QLineEdit* edit, const ui::Control& row, const QContextMenuEvent* event) {
+    QMenu* menu = edit->createStandardContextMenu();
+    if (!menu) return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The paste action is the one that the box's paste() is connected to
+    // (by name in Qt 6.4, maybe by member later).
+    for (QAction* action : menu->actions()) {
+        if (!QObject::disconnect(action, SIGNAL(triggered()), edit, SLOT(paste())) &&
+            !QObject::disconnect(action, &QAction::triggered, edit, &QLineEdit::paste))
+            continue;
+        QObject::connect(action, &QAction::triggered, edit, [edit, &row] {
+            if (!paste(edit, row, QClipboard::Clipboard)) edit->paste();
+        });
+    }
+    menu->popup(event->globalPos());
+}
+
+// Of the roads a paste or a drop takes into a one-line box, whether the
+// event stops here.
+bool pastes_through_the_rule(QLineEdit* edit, const ui::Control& row, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) &&
+               paste(edit, row, QClipboard::Clipboard);
+    case QEvent::MouseButtonRelease: {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton || !clipboard ||
+            !clipboard->supportsSelection())
+            return false;
+        edit->deselect();  // as the box's own middle-button paste does
+        return paste(edit, row, QClipboard::Selection);
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QMimeData* data = drop->mimeData();
+        if (!data || !data->hasText()) return false;
+        const QString text = data->text();
+        if (InputGate::admitted(row, InputRoad::dropped, text) == text) return false;
+        edit->setCursorPosition(edit->cursorPositionAt(drop->position().toPoint()));
+        insert_kept(edit, row, InputRoad::dropped, text);
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        return true;
+    }
+    case QEvent::ContextMenu:
+        show_context_menu(edit, row, static_cast<QContextMenuEvent*>(event));
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
-QString InputGate::admitted(const ui::Control& row, bool window_takes_input, InputRoad road, const QString& text) {
+QString InputGate::admitted(const ui::Control& row, InputRoad road, const QString& text) {
     const std::optional<std::u16string> kept =
-        admitted_text(row, window_takes_input, road,
+        admitted_text(row, true, road,
                       std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                           static_cast<std::size_t>(text.size())));
     if (!kept) return QString();
     return kept->empty() ? QString(QLatin1String("")) : QString::fromStdU16String(*kept);
 }
 
-FormWindow* InputGate::form_window_of(QObject* object) {
+FrameWindow* InputGate::frame_window_of(QObject* object) {
     for (QObject* o = object; o; o = o->parent()) {
-        if (auto* widget = qobject_cast<QWidget*>(o)) return qobject_cast<FormWindow*>(widget->window());
+        if (auto* widget = qobject_cast<QWidget*>(o)) return qobject_cast<FrameWindow*>(widget->window());
     }
     if (auto* window = qobject_cast<QWindow*>(object)) {
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->windowHandle() == window) return qobject_cast<FormWindow*>(top);
+            if (top->windowHandle() == window) return qobject_cast<FrameWindow*>(top);
         }
     }
     return nullptr;
 }
 
-const ui::Control* InputGate::row_of(const QWidget* widget, const FormWindow** window) {
-    const auto* form = widget ? qobject_cast<const FormWindow*>(widget->window()) : nullptr;
+const ui::Control* InputGate::row_of(const QWidget* widget, const FrameWindow** window) {
+    const auto* form = widget ? qobject_cast<const FrameWindow*>(widget->window()) : nullptr;
     if (window) *window = form;
     if (!form) return nullptr;
     for (const QWidget* w = widget; w && w != form; w = w->parentWidget()) {
@@ -119,14 +196,14 @@ const ui::Control* InputGate::row_of(const QWidget* widget, const FormWindow** w
 }
 
 bool InputGate::takes_edit(const QWidget* control) {
-    const FormWindow* form = nullptr;
+    const FrameWindow* form = nullptr;
     const ui::Control* row = row_of(control, &form);
     return row && form && !form->blocked() && !form->retired() && control->isEnabled() &&
            row->kind == ui::Kind::edit_box && row->input != ui::Input::read_only;
 }
 
 bool InputGate::takes_action(const QWidget* control) {
-    const FormWindow* form = nullptr;
+    const FrameWindow* form = nullptr;
     return row_of(control, &form) && form && !form->blocked() && !form->retired() && control->isEnabled();
 }
 
@@ -134,7 +211,7 @@ bool InputGate::stops(QObject* receiver, QEvent* event) const {
     const QEvent::Type type = event->type();
     const bool input = is_input(type);
     if (!input && type != QEvent::InputMethodQuery) return false;
-    FormWindow* form = form_window_of(receiver);
+    FrameWindow* form = frame_window_of(receiver);
     if (!form) return false;
 
     // A window that is gone, or that the modal window blocks, takes nothing.
@@ -173,13 +250,15 @@ bool InputGate::stops_for_control(QWidget* widget, const ui::Control& row, QEven
             return false;  // the box's own read-only mode refuses typing
         }
     }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && pastes_through_the_rule(edit, row, event))
+        return true;
     if (row.input != ui::Input::number) return false;
 
     if (type == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
         if (text.isEmpty() || is_standard_key(key)) return false;
-        const QString kept = admitted(row, true, InputRoad::typed, text);
+        const QString kept = admitted(row, InputRoad::typed, text);
         if (kept == text) return false;
         if (!kept.isEmpty()) {
             if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->insert(kept);
@@ -188,9 +267,8 @@ bool InputGate::stops_for_control(QWidget* widget, const ui::Control& row, QEven
     }
     if (type == QEvent::InputMethod) {
         auto* im = static_cast<QInputMethodEvent*>(event);
-        const QString kept = admitted(row, true, InputRoad::composed, im->commitString());
-        const bool preedit_allowed =
-            admitted(row, true, InputRoad::composed, im->preeditString()) == im->preeditString();
+        const QString kept = admitted(row, InputRoad::composed, im->commitString());
+        const bool preedit_allowed = admitted(row, InputRoad::composed, im->preeditString()) == im->preeditString();
         if (kept == im->commitString() && preedit_allowed) return false;
         if (preedit_allowed) {
             im->setCommitString(kept, im->replacementStart(), im->replacementLength());
@@ -202,7 +280,7 @@ bool InputGate::stops_for_control(QWidget* widget, const ui::Control& row, QEven
         QCoreApplication::sendEvent(widget, &allowed);
         return true;
     }
-    return false;  // pastes and drops go in as they are
+    return false;  // what a paste or a drop keeps goes in as it is
 }
 
 }  // namespace tallaro

@@ -10,6 +10,9 @@
 // - a number box takes typed characters through its keystroke filter (0-9,
 //   "-", "." and control characters); a paste or a drop goes in as it is,
 //   and a key that is a shortcut (copy, paste, select all, undo) still works;
+// - a one-line box takes of a paste or a drop the part before its first
+//   line break, by every road a paste comes: the shortcut, the middle
+//   button's selection, the context menu and a drop;
 // - a window that a modal window blocks, or that is gone, takes nothing, not
 //   even the focus: a press on it only asks for the modal window.
 //
@@ -26,7 +29,7 @@ class QWidget;
 
 namespace tallaro {
 
-class FormWindow;
+class FrameWindow;
 namespace ui {
 struct Control;
 }
@@ -45,7 +48,8 @@ public:
 
     // What the shared rule (app/input_rules.h) lets through of `text` into
     // a control of that row by that road, or a null QString for nothing.
-    static QString admitted(const ui::Control& row, bool window_takes_input, InputRoad road, const QString& text);
+    // The window takes input: a blocked or departed one is stopped before.
+    static QString admitted(const ui::Control& row, InputRoad road, const QString& text);
 
     // Whether a tool may change a control's text, or act on it.
     static bool takes_edit(const QWidget* control);
@@ -53,9 +57,9 @@ public:
 
     // The window that an object (a widget, a part of one, or a top-level
     // QWindow) belongs to, if one of ours.
-    static FormWindow* form_window_of(QObject* object);
+    static FrameWindow* frame_window_of(QObject* object);
     // The form row of a widget that is a control or lies inside one.
-    static const ui::Control* row_of(const QWidget* widget, const FormWindow** window = nullptr);
+    static const ui::Control* row_of(const QWidget* widget, const FrameWindow** window = nullptr);
 
 private:
     bool stops_for_control(QWidget* widget, const ui::Control& row, QEvent* event) const;

@@ -45,25 +45,25 @@ QtShell::~QtShell() {
     for (auto& w : retired_) delete w.data();
 }
 
-FormWindow* QtShell::window(Window w) const {
+FrameWindow* QtShell::window(Window w) const {
     auto it = widgets_.find(w);
     return it == widgets_.end() ? nullptr : it->second.data();
 }
 
 bool QtShell::make_window(Window window, int id, bool) {
-    auto* widget = new FormWindow(ui::form_of(window));
-    connect(widget, &FormWindow::clicked, this,
+    auto* widget = new FrameWindow(ui::form_of(window));
+    connect(widget, &FrameWindow::clicked, this,
             [this, window, id](const std::string& control) { clicked(window, id, control); });
-    connect(widget, &FormWindow::close_requested, this, [this, window, id] { request_close(window, id); });
-    connect(widget, &FormWindow::tab_pressed, this,
+    connect(widget, &FrameWindow::close_requested, this, [this, window, id] { request_close(window, id); });
+    connect(widget, &FrameWindow::tab_pressed, this,
             [this, window, id](bool backwards) { tab_pressed(window, id, backwards); });
-    connect(widget, &FormWindow::focus_wanted, this, [this, window, id] { focus_wanted(window, id); });
+    connect(widget, &FrameWindow::focus_wanted, this, [this, window, id] { focus_wanted(window, id); });
     widgets_[window] = widget;
     return true;
 }
 
 void QtShell::show_window(Window window, bool modal) {
-    FormWindow* widget = this->window(window);
+    FrameWindow* widget = this->window(window);
     // A modal window blocks the others itself (see eventFilter); Qt's own
     // modality would swallow the clicks that must bring it to the front.
     if (modal) x11::set_skip_taskbar(widget);
@@ -77,7 +77,7 @@ void QtShell::show_window(Window window, bool modal) {
 }
 
 void QtShell::raise_window(Window window, bool restore) {
-    FormWindow* w = this->window(window);
+    FrameWindow* w = this->window(window);
     if (!w) return;
     if (restore && w->isMinimized()) w->showNormal();
     w->raise();
@@ -85,24 +85,24 @@ void QtShell::raise_window(Window window, bool restore) {
 }
 
 bool QtShell::window_minimised(Window window) const {
-    const FormWindow* w = this->window(window);
+    const FrameWindow* w = this->window(window);
     return w && w->isMinimized();
 }
 
 void QtShell::set_window_blocked(Window window, bool blocked) {
-    if (FormWindow* w = this->window(window)) w->set_blocked(blocked);
+    if (FrameWindow* w = this->window(window)) w->set_blocked(blocked);
 }
 
 void QtShell::retire_window(Window window) {
     auto node = widgets_.extract(window);
     if (node.empty() || !node.mapped()) return;
-    FormWindow* widget = node.mapped();
+    FrameWindow* widget = node.mapped();
     widget->retire();
     retired_.emplace_back(widget);
 }
 
 void QtShell::destroy_retired_windows() {
-    std::vector<QPointer<FormWindow>> dead;
+    std::vector<QPointer<FrameWindow>> dead;
     dead.swap(retired_);
     for (auto& w : dead) delete w.data();
 }
@@ -142,7 +142,7 @@ void QtShell::exit_process(int status) noexcept {
 }
 
 std::optional<Window> QtShell::window_of(const QWidget* widget) const {
-    const auto* form = widget ? qobject_cast<const FormWindow*>(widget->window()) : nullptr;
+    const auto* form = widget ? qobject_cast<const FrameWindow*>(widget->window()) : nullptr;
     if (!form) return std::nullopt;
     for (const auto& [w, candidate] : widgets_) {
         if (candidate == form) return w;
@@ -151,12 +151,12 @@ std::optional<Window> QtShell::window_of(const QWidget* widget) const {
 }
 
 bool QtShell::has_control(Window window, std::string_view control) const {
-    const FormWindow* w = this->window(window);
+    const FrameWindow* w = this->window(window);
     return w && w->has_control(control);
 }
 
 std::string QtShell::control_text(Window window, std::string_view control) {
-    const FormWindow& w = *this->window(window);
+    const FrameWindow& w = *this->window(window);
     // The log is copied once, straight from the bytes kept beside it.
     if (const std::string* held = w.held_text(control)) return copy_text(*held);
     return copy_text(w.read_text(control));
@@ -171,19 +171,19 @@ void QtShell::set_control_disabled(Window window, std::string_view control, bool
 }
 
 const std::string* QtShell::held_text(Window window, std::string_view control) const {
-    const FormWindow* w = this->window(window);
+    const FrameWindow* w = this->window(window);
     return w ? w->held_text(control) : nullptr;
 }
 
 void QtShell::announce(Window window, std::string_view, std::string_view gbk_text) {
-    if (FormWindow* w = this->window(window)) w->say(gbk_text);
+    if (FrameWindow* w = this->window(window)) w->say(gbk_text);
 }
 
 // A window loaded modally reads as a dialog (app/qt/accessible_controls.cpp).
 bool QtShell::modal_reads_as_dialog() const { return true; }
 
 std::string QtShell::focused_control(Window window) const {
-    const FormWindow* w = this->window(window);
+    const FrameWindow* w = this->window(window);
     return w ? w->focused_control() : "";
 }
 
@@ -204,7 +204,7 @@ void QtShell::focus_control(Window window, std::string_view control, FocusMove m
 }
 
 bool QtShell::control_enabled(Window window, std::string_view control) const {
-    const FormWindow* w = this->window(window);
+    const FrameWindow* w = this->window(window);
     return w && w->control_enabled(control);
 }
 

@@ -34,7 +34,7 @@ public:
     int run();
 
     // The widget of a loaded window, or nullptr (for tests and tools).
-    FormWindow* window(Window w) const;
+    FrameWindow* window(Window w) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,8 +48,8 @@ private:
     // The window whose widget holds this one.
     std::optional<Window> window_of(const QWidget* widget) const;
 
-    std::map<Window, QPointer<FormWindow>> widgets_;  // of the loaded instances
-    std::vector<QPointer<FormWindow>> retired_;
+    std::map<Window, QPointer<FrameWindow>> widgets_;  // of the loaded instances
+    std::vector<QPointer<FrameWindow>> retired_;
     std::vector<std::pair<int, QEventLoop*>> waits_;  // nested loops, innermost last
     VisualStyles styles_;
     InputGate gate_{[this] { blocked_window_pressed(); }};

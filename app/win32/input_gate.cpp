@@ -47,6 +47,31 @@ LRESULT take_composition_result(HWND edit, const ui::Control& row, UINT msg, WPA
     return rest ? DefSubclassProc(edit, msg, wp, rest) : 0;
 }
 
+// The clipboard's text, if it holds any.
+std::optional<std::wstring> clipboard_text(HWND edit) {
+    if (!OpenClipboard(edit)) return std::nullopt;
+    std::optional<std::wstring> text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text.emplace(chars, wcsnlen(chars, GlobalSize(data) / sizeof(wchar_t)));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+// A paste puts in what the rule keeps of the clipboard's text, as one step
+// that Undo takes back.
+LRESULT paste(HWND edit, const ui::Control& row) {
+    const std::optional<std::wstring> text = clipboard_text(edit);
+    if (!text) return 0;
+    const std::optional<std::u16string> kept =
+        admitted_text(row, window_takes_input(edit), InputRoad::pasted, u16(text->data(), text->size()));
+    if (kept) DefSubclassProc(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept->c_str()));
+    return 0;
+}
+
 LRESULT filter(HWND edit, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR data) {
     const auto& row = *reinterpret_cast<const ui::Control*>(data);
     if (msg == WM_SETCURSOR && row.crosshair && LOWORD(lp) == HTCLIENT && window_takes_input(edit)) {
@@ -71,6 +96,8 @@ LRESULT filter(HWND edit, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR data) {
             return take_composition_result(edit, row, msg, wp, lp);
         return DefSubclassProc(edit, msg, wp, lp);
     case WM_PASTE:
+        if (!admitted_text(row, window_takes_input(edit), InputRoad::pasted, u"")) return 0;
+        return paste(edit, row);
     case WM_CUT:
     case WM_CLEAR:
     case WM_UNDO:

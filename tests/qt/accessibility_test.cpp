@@ -149,7 +149,7 @@ void AccessibilityTest::names_and_descriptions() {
     QFETCH(QString, control);
     QFETCH(QString, name);
     QFETCH(bool, described);
-    FormWindow top(ui::form_of(static_cast<Window>(window)));
+    FrameWindow top(ui::form_of(static_cast<Window>(window)));
     QWidget* w = top.control(control.toStdString());
     QVERIFY(w);
     QCOMPARE(accessible(w, QAccessible::Name), name);
@@ -189,7 +189,7 @@ void AccessibilityTest::written_captions_are_announced() {
     QFETCH(QString, text);
     QFETCH(QString, name);
     QFETCH(int, name_changes);
-    FormWindow top(ui::form_of(static_cast<Window>(window)));
+    FrameWindow top(ui::form_of(static_cast<Window>(window)));
     const std::string name_of_control = control.toStdString();
     QWidget* w = top.control(name_of_control);
     QVERIFY(w);
@@ -226,14 +226,14 @@ void press(support::Harness& h, Window w, std::string_view button) {
 // dialog that controls the main window while it blocks it.
 void AccessibilityTest::window_roles_follow_the_modal_load() {
     support::Harness h;
-    FormWindow* main = h.window(Window::main);
+    FrameWindow* main = h.window(Window::main);
     QCOMPARE(iface(main)->role(), QAccessible::Window);
     QCOMPARE(iface(main)->text(QAccessible::Name), utf8(ui::form_of(Window::main).title));
     QVERIFY(!iface(main)->state().modal);
     QCOMPARE(related(main, QAccessible::Controller), QStringList());
     h.click(Window::main, "按钮1");
     h.with_checkout([&] {
-        FormWindow* checkout = h.window(Window::checkout);
+        FrameWindow* checkout = h.window(Window::checkout);
         QCOMPARE(iface(checkout)->role(), QAccessible::Dialog);
         QCOMPARE(iface(checkout)->text(QAccessible::Name), utf8(ui::form_of(Window::checkout).title));
         QVERIFY(iface(checkout)->state().modal);

@@ -41,7 +41,7 @@ void post_click(QWidget* target) {
 }
 
 // The colour at the right-hand end of a window's caption bar, as painted.
-QRgb caption_colour(FormWindow* w) {
+QRgb caption_colour(FrameWindow* w) {
     const QImage image = w->grab().toImage();
     return image.pixel(w->width() - ui::k_frame_width - 1, ui::k_frame_width + ui::k_caption_height / 2);
 }
@@ -74,7 +74,7 @@ void CheckoutWindowTest::worked_example_then_next_bill() {
     h.click(k_main, "按钮13");
 
     h.with_checkout([&] {
-        FormWindow* w = h.window(k_checkout);
+        FrameWindow* w = h.window(k_checkout);
         QCOMPARE(w->windowTitle(), QString("结账窗口"));
         QCOMPARE(w->frameGeometry().size(), QSize(619, 386));
         QCOMPARE(h.focused(k_checkout), QString("编辑框1"));
@@ -99,7 +99,7 @@ void CheckoutWindowTest::worked_example_then_next_bill() {
     // open_checkout has returned; one fresh main window is left.
     QTRY_COMPARE(h.visible_windows(), 1);
     QVERIFY(!h.shell().loaded(k_checkout));
-    FormWindow* fresh = h.window(k_main);
+    FrameWindow* fresh = h.window(k_main);
     QVERIFY(fresh && fresh->isVisible() && fresh->isEnabled());
     QTRY_VERIFY(fresh->isActiveWindow());
     QCOMPARE(h.text(k_main, "编辑框1"), std::string("请点击下方开始收银，然后进行操作"));
@@ -137,7 +137,7 @@ void CheckoutWindowTest::end_without_confirm() {
     Harness h;
     h.click(k_main, "按钮1");
     h.click(k_main, "按钮12");
-    QPointer<FormWindow> old = h.window(k_main);
+    QPointer<FrameWindow> old = h.window(k_main);
     h.with_checkout([&] { h.click(k_checkout, "按钮2"); });
     QTRY_VERIFY(old.isNull());  // the old main window is really deleted
     QCOMPARE(h.visible_windows(), 1);
@@ -161,7 +161,7 @@ void CheckoutWindowTest::main_window_is_blocked_while_open() {
 
         // A click on the blocked window brings the checkout back to the
         // front, minimised or not.
-        FormWindow* checkout = h.window(k_checkout);
+        FrameWindow* checkout = h.window(k_checkout);
         h.window(k_main)->activateWindow();
         QTRY_VERIFY(h.window(k_main)->isActiveWindow());
         QTRY_VERIFY(checkout->isActiveWindow());  // the activation is handed on
@@ -195,7 +195,7 @@ void CheckoutWindowTest::close_request_keeps_the_bill() {
     h.click(k_main, "按钮1");
     h.click(k_main, "按钮9");
     const std::string log = h.text(k_main, "编辑框1");
-    QPointer<FormWindow> main = h.window(k_main);
+    QPointer<FrameWindow> main = h.window(k_main);
     for (int round = 0; round < 2; ++round) {
         h.with_checkout([&] {
             h.type(k_checkout, "50");

@@ -50,7 +50,7 @@ void answer_error_box(QtShell& shell) {
     std::printf("title: %s\n", box->windowTitle().toUtf8().constData());
     std::printf("text: %s\n", box->text().toUtf8().replace('\n', "\\n").constData());
     std::printf("icon: %s\n", box->icon() == QMessageBox::Critical ? "error" : "other");
-    if (FormWindow* main = shell.window(Window::main)) {
+    if (FrameWindow* main = shell.window(Window::main)) {
         // Qt's modal box keeps mouse and keys from the window, but a screen
         // reader's press action still reaches the button: the shell itself
         // must run nothing.
@@ -88,12 +88,12 @@ void type(QWidget* window, const char* text) {
 // of the bill, then the exit button. Prints the text allocations it made
 // before it exits.
 void play_bill(QtShell& shell, const support::AllocationScript& script) {
-    FormWindow* main = shell.window(Window::main);
+    FrameWindow* main = shell.window(Window::main);
     for (const char* button : {"按钮1", "按钮6", "按钮3", "编辑框2"}) click(main->control(button));
     type(main, "3.5");
     click(main->control("按钮13"));
     QTimer::singleShot(0, [&shell] {
-        FormWindow* checkout = shell.window(Window::checkout);
+        FrameWindow* checkout = shell.window(Window::checkout);
         if (!checkout || !checkout->isVisible() || shell.hold_count() > 0) return;  // the error box is up
         type(checkout, "10");
         click(checkout->control("按钮1"));
@@ -118,7 +118,7 @@ rlim_t address_space_in_use() {
 // Pastes `length` digits into the custom price box, then leaves `room` bytes
 // of address space and presses 确认.
 void press_confirm_after_huge_paste(QtShell& shell, qsizetype length, rlim_t room) {
-    FormWindow* main = shell.window(Window::main);
+    FrameWindow* main = shell.window(Window::main);
     click(main->control("按钮1"));
     QGuiApplication::clipboard()->setText(QString(length, QLatin1Char('7')));
     click(main->control("编辑框2"));
@@ -145,7 +145,7 @@ void press_confirm_after_huge_paste(QtShell& shell, qsizetype length, rlim_t roo
 // Plays `scenario` on the running program.
 void play(QtShell& shell, const QString& scenario) {
     {
-        FormWindow* main = shell.window(Window::main);
+        FrameWindow* main = shell.window(Window::main);
         if (scenario == "exit-button") {
             click(main->control("按钮14"));
             std::printf("exit_program returned\n");

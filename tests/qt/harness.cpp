@@ -18,7 +18,7 @@ namespace {
 void no_window_outlives_the_tests() {
     QStringList left;
     for (QWidget* w : QApplication::allWidgets()) {
-        if (qobject_cast<FormWindow*>(w)) left << w->objectName();
+        if (qobject_cast<FrameWindow*>(w)) left << w->objectName();
     }
     if (!left.isEmpty()) qFatal("windows never destroyed: %s", qPrintable(left.join(QStringLiteral(", "))));
 }
@@ -93,7 +93,7 @@ Harness::~Harness() {
 }
 
 QWidget* Harness::control(Window w, std::string_view name) const {
-    FormWindow* form = window(w);
+    FrameWindow* form = window(w);
     return form ? form->control(name) : nullptr;
 }
 
@@ -138,7 +138,7 @@ void Harness::with_checkout(const std::function<void()>& inside) {
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [this] {
         qWarning("the checkout window was left open; closing it");
-        if (FormWindow* w = window(Window::checkout)) w->windowHandle()->close();
+        if (FrameWindow* w = window(Window::checkout)) w->windowHandle()->close();
     });
     // A minute, or what TALLARO_TEST_PATIENCE_MS says (an emulated
     // processor is many times slower). Only a test that forgets the checkout

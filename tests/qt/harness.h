@@ -40,7 +40,7 @@ public:
     ~Harness();
 
     QtShell& shell() { return *shell_; }
-    FormWindow* window(Window w) const { return shell_->window(w); }
+    FrameWindow* window(Window w) const { return shell_->window(w); }
     QWidget* control(Window w, std::string_view name) const;
 
     // A mouse click in the middle of a control, through its window.

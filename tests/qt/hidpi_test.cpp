@@ -55,10 +55,10 @@ private slots:
     void text_is_drawn_at_device_resolution();
 
 private:
-    FormWindow* shown(Window w) { return windows_.at(static_cast<std::size_t>(w)).get(); }
+    FrameWindow* shown(Window w) { return windows_.at(static_cast<std::size_t>(w)).get(); }
 
     qreal ratio_ = 1;
-    std::array<std::unique_ptr<FormWindow>, 2> windows_;  // by Window
+    std::array<std::unique_ptr<FrameWindow>, 2> windows_;  // by Window
 };
 
 void HiDpiTest::initTestCase() {
@@ -68,7 +68,7 @@ void HiDpiTest::initTestCase() {
     QVERIFY(ratio_ >= 1);
     for (Window w : {Window::main, Window::checkout}) {
         auto& slot = windows_.at(static_cast<std::size_t>(w));
-        slot = std::make_unique<FormWindow>(ui::form_of(w));
+        slot = std::make_unique<FrameWindow>(ui::form_of(w));
         slot->show();
         QVERIFY(QTest::qWaitForWindowExposed(slot.get()));
     }
@@ -89,7 +89,7 @@ void HiDpiTest::places_data() {
 void HiDpiTest::places() {
     QFETCH(int, window);
     QFETCH(int, row);
-    FormWindow* top = shown(static_cast<Window>(window));
+    FrameWindow* top = shown(static_cast<Window>(window));
     if (row >= 0) {
         const ui::Control& c = top->form().controls[static_cast<std::size_t>(row)];
         QWidget* w = top->control(c.name);

@@ -179,7 +179,7 @@ void InputGateTest::roads() {
         return;
     }
     h.with_checkout([&] {
-        FormWindow* checkout = h.window(Window::checkout);
+        FrameWindow* checkout = h.window(Window::checkout);
         if (s == State::minimised) {
             checkout->showMinimized();
             QTRY_VERIFY(checkout->isMinimized());

@@ -60,7 +60,7 @@ void MainWindowTest::widget_tree_matches_form() {
     const ui::Form& form = ui::form_of(static_cast<Window>(window));
     const ui::Control& c = form.controls[static_cast<std::size_t>(row)];
 
-    FormWindow top(form);
+    FrameWindow top(form);
     QWidget* w = top.control(c.name);
     QVERIFY(w);
     QCOMPARE(w->objectName(), utf8(c.name));
@@ -115,7 +115,7 @@ void MainWindowTest::window_size_and_place() {
     Harness h;
     h.shell().load_window(Window::checkout, false, std::nullopt);
     for (Window w : {Window::main, Window::checkout}) {
-        FormWindow* top = h.window(w);
+        FrameWindow* top = h.window(w);
         const ui::Form& form = top->form();
         QCOMPARE(top->windowTitle(), utf8(form.title));
         // The window draws its frame and caption itself: nothing frames it,
@@ -143,7 +143,7 @@ void MainWindowTest::window_size_and_place() {
         // put-backs, each one waits its pause.
         struct Insists : QObject {
             QPoint centre;
-            int left = FormWindow::k_prompt_put_backs + 4;
+            int left = FrameWindow::k_prompt_put_backs + 4;
             bool eventFilter(QObject* o, QEvent* e) override {
                 auto* w = static_cast<QWidget*>(o);
                 if (e->type() == QEvent::Move && w->pos() == centre && left > 0) {
@@ -160,7 +160,7 @@ void MainWindowTest::window_size_and_place() {
         top->move(centre + QPoint(7, 7));
         QTRY_COMPARE_WITH_TIMEOUT(insists.left, 0, 20000);
         QTRY_COMPARE(top->pos(), centre);
-        QVERIFY2(clock.elapsed() >= 3 * FormWindow::k_put_back_pause.count(),
+        QVERIFY2(clock.elapsed() >= 3 * FrameWindow::k_put_back_pause.count(),
                  qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
         top->removeEventFilter(&insists);
     }
@@ -183,7 +183,7 @@ void MainWindowTest::earlier_controls_stack_above() {
     QFETCH(int, window);
     QFETCH(QPoint, at);
     QFETCH(QString, top);
-    FormWindow w(ui::form_of(static_cast<Window>(window)));
+    FrameWindow w(ui::form_of(static_cast<Window>(window)));
     QWidget* hit = w.client_area()->childAt(at);
     while (hit && hit->objectName().isEmpty()) hit = hit->parentWidget();  // inner parts of a control
     QVERIFY(hit);
@@ -343,7 +343,7 @@ void MainWindowTest::labels_without_wrap_show_one_line() {
 // middle of the caption, the caption on the face colour, the face colour
 // inside around the label it holds.
 void MainWindowTest::group_boxes_look_classic() {
-    FormWindow top(ui::main_form());
+    FrameWindow top(ui::main_form());
     QWidget* box = top.control("分组框2");
     const QImage image = box->grab().toImage();
     const QPalette& palette = box->palette();
@@ -371,11 +371,11 @@ void MainWindowTest::enter_and_escape_do_nothing() {
 // window as its signals, the close request leaving the window open; a
 // retired window sends neither.
 void MainWindowTest::clicks_and_close_requests_until_retired() {
-    FormWindow top(ui::main_form());
+    FrameWindow top(ui::main_form());
     std::vector<std::string> clicks;
     int close_requests = 0;
-    QObject::connect(&top, &FormWindow::clicked, [&](const std::string& control) { clicks.push_back(control); });
-    QObject::connect(&top, &FormWindow::close_requested, [&] { ++close_requests; });
+    QObject::connect(&top, &FrameWindow::clicked, [&](const std::string& control) { clicks.push_back(control); });
+    QObject::connect(&top, &FrameWindow::close_requested, [&] { ++close_requests; });
     top.show();
     QVERIFY(QTest::qWaitForWindowExposed(&top));
 

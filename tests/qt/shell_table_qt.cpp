@@ -59,7 +59,7 @@ public:
                         backwards ? Qt::ShiftModifier : Qt::NoModifier);
     }
     std::string focus(Window w) override {
-        FormWindow* form = shell_.window(w);
+        FrameWindow* form = shell_.window(w);
         QWidget* f = form ? form->focusWidget() : nullptr;
         return f ? f->objectName().toStdString() : "";
     }
@@ -114,7 +114,7 @@ public:
     bool active(Window w) override { return QApplication::activeWindow() == shell_.window(w); }
     void close_request(Window w) override { shell_.window(w)->windowHandle()->close(); }
     void press(Window w) override {
-        FormWindow* window = shell_.window(w);
+        FrameWindow* window = shell_.window(w);
         QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, window->rect().center());
         QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, window->rect().center());
     }
@@ -137,7 +137,7 @@ public:
         QTimer guard;
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, [this] {
-            if (FormWindow* w = shell_.window(Window::checkout)) w->windowHandle()->close();
+            if (FrameWindow* w = shell_.window(Window::checkout)) w->windowHandle()->close();
         });
         guard.start(60000);
         click(Window::main, "按钮2");
@@ -148,7 +148,7 @@ public:
 
 private:
     QWidget* widget(Window w, std::string_view control) const {
-        FormWindow* form = shell_.window(w);
+        FrameWindow* form = shell_.window(w);
         return form ? form->control(control) : nullptr;
     }
 

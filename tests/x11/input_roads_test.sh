@@ -122,6 +122,10 @@ copied() {  # copied WINDOW X Y: select all and copy there, as the clipboard has
     wait_until "the copy on the clipboard" _changed >&2
     printf '%s' "$seen"
 }
+# The program's popup windows on screen (a context menu is one), and
+# whether more of them show than before.
+popups() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | sort; }
+more_popups() { [ "$(popups | wc -l)" -gt "$(printf '%s\n' "$1" | grep -c .)" ]; }
 # xclip stays behind as the clipboard's owner: not on the caller's output.
 to_clipboard() { printf '%s' "$1" | xclip -selection clipboard >/dev/null 2>&1; }
 
@@ -269,6 +273,21 @@ to_clipboard $'7x\n8'
 xdotool key ctrl+a ctrl+v
 row "keys: ctrl+v pastes into the custom price box, up to the line break" "7x" "$(poll 7x price_text)"
 row "keys: ctrl+c copies from the custom price box" "7x" "$(copied "$main" $PRICE)"
+
+# The other roads of a paste, up to the line break as well: the middle
+# button pastes the primary selection, the context menu's 粘贴 (its P) the
+# clipboard.
+clear_box "$main" $PRICE
+printf '%s' $'3m\n4' | xclip -selection primary >/dev/null 2>&1
+xdotool mousemove --window "$main" $((${PRICE% *} + CLIENT_X)) $((${PRICE#* } + CLIENT_Y)) click 2
+row "middle button: the selection pastes into the custom price box, up to the line break" "3m" "$(poll 3m price_text)"
+clear_box "$main" $PRICE
+to_clipboard $'9n\n1'
+menus=$(popups)
+xdotool mousemove --window "$main" $((${PRICE% *} + CLIENT_X)) $((${PRICE#* } + CLIENT_Y)) click 3
+wait_until "the context menu" more_popups "$menus" >/dev/null
+xdotool key p
+row "context menu: 粘贴 pastes into the custom price box, up to the line break" "9n" "$(poll 9n price_text)"
 
 # The input method: pinyin "a" and space commit 啊; quick phrases commit
 # digit strings.
