@@ -114,7 +114,6 @@ public:
     // Lays the form out anew for another DPI, the frame's corner at that of
     // `outer` (what WM_DPICHANGED proposes).
     void rescale(int dpi, const RECT& outer);
-    int dpi() const { return dpi_; }
 
     // The form window that a window belongs to, if any.
     static FormWindow* of(HWND any);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
 
 #include "app/gbk.h"
 #include "app/win32/fatal_error.h"
@@ -177,10 +178,7 @@ void Win32Shell::end_nested_loop(int) {
     if (messages_) PostMessageW(messages_, k_wake, 0, 0);
 }
 
-void Win32Shell::quit_loop(int status) {
-    quit_status_ = status;
-    PostQuitMessage(status);
-}
+void Win32Shell::quit_loop(int status) { PostQuitMessage(status); }
 
 void Win32Shell::show_error_box(std::string_view gbk_text) noexcept { tallaro::show_error_box(gbk_text); }
 
