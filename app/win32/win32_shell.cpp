@@ -193,7 +193,10 @@ bool Win32Shell::has_control(Window window, std::string_view control) const {
 }
 
 std::string Win32Shell::control_text(Window window, std::string_view control) {
-    return copy_text(this->window(window)->read_text(control));
+    const FormWindow& w = *this->window(window);
+    // A held text (the sales log's) is copied once, straight from its bytes.
+    if (const std::string* held = w.held_text(control)) return copy_text(*held);
+    return copy_text(w.read_text(control));
 }
 
 void Win32Shell::set_control_text(Window window, std::string_view control, std::string_view text) {
