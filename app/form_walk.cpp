@@ -5,6 +5,10 @@
 
 namespace tallaro {
 
+Rect centred_on(const Rect& screen, int width, int height) {
+    return Rect{screen.left + (screen.width - width) / 2, screen.top + (screen.height - height) / 2, width, height};
+}
+
 int scaled(int pixels, int dpi) {
     const long long product = static_cast<long long>(pixels) * dpi;
     const long long half = product >= 0 ? 48 : -48;

@@ -1,10 +1,11 @@
 #pragma once
-// One walk over a form for every host: the order in which the controls are
-// made, the place and size each gets at a scale, which control is drawn
-// above where two overlap, the Tab cycle, which labels show one line and how
-// tall a single-line box must be for one line of its font. A host makes,
-// places, stacks and focuses its toolkit's controls as the walk says; it
-// decides none of it.
+// One walk over a form for every host: where its window stands on the
+// screen, the order in which the controls are made, the place and size each
+// gets at a scale, which control is drawn above where two overlap, the Tab
+// cycle, which labels show one line and how tall a single-line box must be
+// for one line of its font. A host places its window and makes, places,
+// stacks and focuses its toolkit's controls as the walk says; it decides
+// none of it.
 
 #include <functional>
 #include <string>
@@ -19,6 +20,13 @@ struct Rect {
     int left = 0, top = 0, width = 0, height = 0;
     friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+// Where a window of outer size `width` by `height` stands in the middle of
+// `screen` (the whole screen, not the part a panel or taskbar leaves free):
+// its corner is the screen's plus half the room left on each side, the
+// halves truncating toward zero. A window larger than the screen gets a
+// corner before the screen's.
+Rect centred_on(const Rect& screen, int width, int height);
 
 // The form's pixels at a scale: 96 dots per inch is 1; halves round away
 // from zero, as a system scaling dialog units does.

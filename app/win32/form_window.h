@@ -114,17 +114,26 @@ public:
     // Lays the form out anew for another DPI, the frame's corner at that of
     // `outer` (what WM_DPICHANGED proposes).
     void rescale(int dpi, const RECT& outer);
-    int dpi() const { return dpi_; }
 
     // The form window that a window belongs to, if any.
     static FormWindow* of(HWND any);
 
 private:
+    // The property on each control window that points at its form row.
+    static constexpr wchar_t k_control_property[] = L"tallaro.control";
+
+    // The messages (window_procedure.cpp).
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+
+    // The window's life (form_window.cpp).
     // Makes every control of the form (the constructor's second half).
     void build();
-    HWND make_control(const ui::Control& row, HWND parent, int id);
+    // Takes the window and its controls down (the destructor, or a
+    // constructor that could not finish).
+    void tear_down();
+
+    // The frame (window_frame.cpp).
     // The outer width and height: the form's, at the window's DPI.
     std::pair<int, int> frame_size() const;
     // The widths of the frame on each side, the caption included at the top.
@@ -133,18 +142,24 @@ private:
     void load_icon();
     // Draws the frame and the caption.
     void paint_frame();
+
+    // The controls (form_controls.cpp).
+    HWND make_control(const ui::Control& row, HWND parent, int id);
     // The control's place and size at the window's DPI, in its parent.
     RECT bounds(const ui::Control& row, HFONT font) const;
-    // Takes the window and its controls down (the destructor, or a
-    // constructor that could not finish).
-    void tear_down();
     // Puts a control there, with its font at the window's DPI.
     void place(const ui::Control& row, HWND control);
+
+    // The controls' look (control_look.cpp).
+    // Whether the system runs a high-contrast theme now, or the test's probe.
+    static bool high_contrast_on();
     LRESULT control_colours(HDC dc, HWND control);
     // The system's colours or its high-contrast setting changed: every
     // control is drawn anew in the colours that now hold.
     void colours_changed();
     HBRUSH brush(COLORREF colour);
+
+    // The focus (control_focus.cpp).
     void restore_focus();
 
     const ui::Form& form_;

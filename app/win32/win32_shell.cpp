@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
 
 #include "app/gbk.h"
 #include "app/win32/fatal_error.h"
@@ -177,10 +178,7 @@ void Win32Shell::end_nested_loop(int) {
     if (messages_) PostMessageW(messages_, k_wake, 0, 0);
 }
 
-void Win32Shell::quit_loop(int status) {
-    quit_status_ = status;
-    PostQuitMessage(status);
-}
+void Win32Shell::quit_loop(int status) { PostQuitMessage(status); }
 
 void Win32Shell::show_error_box(std::string_view gbk_text) noexcept { tallaro::show_error_box(gbk_text); }
 
@@ -195,7 +193,10 @@ bool Win32Shell::has_control(Window window, std::string_view control) const {
 }
 
 std::string Win32Shell::control_text(Window window, std::string_view control) {
-    return copy_text(this->window(window)->read_text(control));
+    const FormWindow& w = *this->window(window);
+    // A held text (the sales log's) is copied once, straight from its bytes.
+    if (const std::string* held = w.held_text(control)) return copy_text(*held);
+    return copy_text(w.read_text(control));
 }
 
 void Win32Shell::set_control_text(Window window, std::string_view control, std::string_view text) {

@@ -11,7 +11,6 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "app/win32/fonts.h"
@@ -31,11 +30,10 @@ public:
     // quit request; returns the exit status.
     int run();
 
-    // For tests and tools: the first half of run(), one message delivered
-    // as the loop delivers it, and the status of a quit request taken.
+    // For tests and tools: the first half of run(), and one message
+    // delivered as the loop delivers it.
     bool start();
     void deliver(MSG& msg);
-    std::optional<int> quit_status() const { return quit_status_; }
 
     // The window of a loaded window, or nullptr; one of its controls.
     FormWindow* window(Window w) const;
@@ -60,7 +58,6 @@ private:
     std::vector<std::unique_ptr<FormWindow>> retired_;
     std::map<UINT_PTR, Request> timers_;  // delayed requests by timer id
     UINT_PTR next_timer_ = 1;
-    std::optional<int> quit_status_;
 };
 
 }  // namespace tallaro
