@@ -16,6 +16,8 @@ std::u16string typed_filter(std::u16string_view text) {
     return kept;
 }
 
+std::optional<std::size_t> length_limit(const ui::Control&) { return std::nullopt; }
+
 std::optional<std::u16string> admitted_text(const ui::Control& row, bool window_takes_input, InputRoad road,
                                             std::u16string_view text) {
     if (!window_takes_input || row.kind != ui::Kind::edit_box || row.input == ui::Input::read_only)

@@ -16,6 +16,7 @@
 //   typed for the cashier: through the number boxes' filter, and without
 //   control characters, which only keys bring.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,11 @@ enum class InputRoad {
 // inserts nothing.
 std::optional<std::u16string> admitted_text(const ui::Control& row, bool window_takes_input, InputRoad road,
                                             std::u16string_view text);
+
+// How many UTF-16 units a box holds at the most: none of them has a limit
+// (std::nullopt), so that a long paste goes in whole. A host sets its
+// toolkit's limit from it as it makes the box.
+std::optional<std::size_t> length_limit(const ui::Control& row);
 
 // The number boxes' keystroke filter, one UTF-16 unit at a time.
 bool typed_character_allowed(char16_t c);

@@ -38,6 +38,10 @@ void WindowShell::write_text(Window window, std::string_view control, std::strin
         said = it->second.written(control, before ? std::string_view(*before) : std::string_view(), text);
     }
     set_control_text(window, control, text);
+    // The cashier sees a written box from its start: the log from its first
+    // line however long it grows, an amount from its first digit.
+    const ui::Control* row = ui::find_control(ui::form_of(window), control);
+    if (row && row->kind == ui::Kind::edit_box) show_from_start(window, control);
     if (said) announce(window, control, *said);
 }
 
@@ -230,6 +234,8 @@ bool WindowShell::create(Window window, int id, bool modal) {
         for (const ui::Control& c : form.controls) {
             const std::string* text = c.announce ? held_text(window, c.name) : nullptr;
             if (text) live.written(c.name, {}, *text);
+            // A box shows its form text from the start, as it shows a write.
+            if (c.kind == ui::Kind::edit_box) show_from_start(window, c.name);
         }
         live.built();
         announcements_.insert_or_assign(window, std::move(live));

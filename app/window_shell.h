@@ -11,7 +11,8 @@
 //
 // The focus follows rules of its own here too: where a window's focus
 // starts, the Tab cycle, and where the focus goes when its control is
-// disabled. So do the announcements: which writes of a live text a screen
+// disabled. A write leaves an edit box's caret at its start, the box shown
+// from its first line. So do the announcements: which writes of a live text a screen
 // reader hears, and when (app/accessibility.h).
 //
 // A host (the Qt shell, the Win32 host, the tests' fake) supplies only what
@@ -139,6 +140,9 @@ protected:
     // The control's text as GBK, a fresh copy for the caller.
     virtual std::string control_text(Window window, std::string_view control) = 0;
     virtual void set_control_text(Window window, std::string_view control, std::string_view text) = 0;
+    // Puts an edit box's caret at the start of its text, nothing selected,
+    // and shows the box from its first line.
+    virtual void show_from_start(Window window, std::string_view control) = 0;
     // The text kept beside a control that the cashier cannot type into (each
     // one holds_text() names keeps a HeldText: app/held_text.h), or nullptr.
     virtual const std::string* held_text(Window window, std::string_view control) const = 0;
@@ -281,6 +285,7 @@ private:
     bool has_control(Window window, std::string_view control) const override;                       \
     std::string control_text(Window window, std::string_view control) override;                     \
     void set_control_text(Window window, std::string_view control, std::string_view text) override; \
+    void show_from_start(Window window, std::string_view control) override;                         \
     const std::string* held_text(Window window, std::string_view control) const override;           \
     void announce(Window window, std::string_view control, std::string_view gbk_text) override;     \
     bool modal_reads_as_dialog() const override;                                                    \

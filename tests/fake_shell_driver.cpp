@@ -22,6 +22,7 @@ public:
         ops_.input(w, control, road, text);
     }
     std::string text(Window w, std::string_view control) override { return ops_.text(w, control); }
+    std::size_t caret(Window w, std::string_view control) override { return ops_.caret(w, control); }
     std::vector<std::string> announced() override { return ops_.announced; }
     bool checkout_reads_as_dialog() override { return ops_.modal_as_dialog; }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/fatal_error_text.h"
@@ -171,8 +172,12 @@ std::string FakeWindowOps::control_text(Window window, std::string_view name) {
 }
 
 void FakeWindowOps::set_control_text(Window window, std::string_view name, std::string_view text) {
-    control(window, name).text = std::string(text);
+    Control& c = control(window, name);
+    c.text = std::string(text);
+    c.caret = c.text.size();
 }
+
+void FakeWindowOps::show_from_start(Window window, std::string_view name) { control(window, name).caret = 0; }
 
 void FakeWindowOps::set_control_disabled(Window window, std::string_view name, bool disabled) {
     control(window, name).disabled = disabled;
@@ -231,8 +236,19 @@ void FakeWindowOps::click_focus(Window window, std::string_view name) {
 void FakeWindowOps::input(Window window, std::string_view name, InputRoad road, std::u16string_view text) {
     const ui::Control* row = ui::find_control(ui::form_of(window), name);
     if (!row) throw std::logic_error("fake: no control " + std::string(name));
-    if (std::optional<std::u16string> kept = admitted_text(*row, !blocked(window), road, text))
-        control(window, name).text += gbk_from_utf8(utf8_of(*kept));
+    std::optional<std::u16string> kept = admitted_text(*row, !blocked(window), road, text);
+    if (!kept) return;
+    Control& c = control(window, name);
+    if (const std::optional<std::size_t> limit = length_limit(*row)) {
+        // GBK holds no character beyond one UTF-16 unit: the units held are
+        // the characters, the UTF-8 bytes that start one.
+        const std::string shown = utf8_from_gbk(c.text);
+        const auto held = static_cast<std::size_t>(
+            std::ranges::count_if(shown, [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; }));
+        kept->resize(std::min(kept->size(), *limit > held ? *limit - held : 0));
+    }
+    c.text += gbk_from_utf8(utf8_of(*kept));
+    c.caret = c.text.size();
 }
 
 void FakeWindowOps::click(Window window, std::string_view name) {

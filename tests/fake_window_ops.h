@@ -38,6 +38,9 @@ public:
     struct Control {
         std::string text;  // GBK
         bool disabled = false;
+        // Where the caret stands, in bytes of the text: at its end after a
+        // write or an input, as a toolkit's line edit leaves it.
+        std::size_t caret = 0;
     };
 
     FakeWindowOps();   // installs itself
@@ -72,7 +75,8 @@ public:
     // The focus put on a control, as a click on it puts it.
     void click_focus(Window window, std::string_view control);
     // Text by that road into a control, through the input rule, as a host's
-    // input gate asks it: appended where it goes in.
+    // input gate asks it: appended where it goes in, up to the box's length
+    // limit.
     void input(Window window, std::string_view control, InputRoad road, std::u16string_view text);
     // Raises the hold count, as a window being made or the error box does,
     // and lowers it again.
@@ -83,6 +87,7 @@ public:
     // The GBK text of a control, as UTF-8 for readable assertions.
     std::string text(Window window, std::string_view control);
     bool disabled(Window window, std::string_view control);
+    std::size_t caret(Window window, std::string_view control) { return this->control(window, control).caret; }
     std::string text(ControlAddress c) { return text(c.window, c.name); }
     bool disabled(ControlAddress c) { return disabled(c.window, c.name); }
     // The control holding the window's focus, "" for none.
@@ -138,6 +143,7 @@ private:
     bool has_control(Window window, std::string_view control) const override;
     std::string control_text(Window window, std::string_view control) override;
     void set_control_text(Window window, std::string_view control, std::string_view text) override;
+    void show_from_start(Window window, std::string_view control) override;
     // Every control's text is in the table; those the cashier cannot type
     // into are the held ones.
     const std::string* held_text(Window window, std::string_view control) const override;

@@ -190,7 +190,14 @@ TEST_P(Input, GoesInAsTheRuleSays) {
         driver->focus_on(c.window, c.control);
         driver->insert(c.window, c.control, c.road, c.input);
         driver->wait_until([&] { return driver->text(c.window, c.control) == c.shown; });
-        EXPECT_EQ(driver->text(c.window, c.control), c.shown);
+        const std::string shown = driver->text(c.window, c.control);
+        if (std::string_view(c.shown).size() > 80) {
+            // A long text is told by its length, not printed whole.
+            EXPECT_EQ(shown.size(), std::string_view(c.shown).size());
+            EXPECT_TRUE(shown == c.shown);
+        } else {
+            EXPECT_EQ(shown, c.shown);
+        }
     };
     if (!c.in_checkout) {
         put();
@@ -202,6 +209,11 @@ TEST_P(Input, GoesInAsTheRuleSays) {
         driver->close_request(k_checkout);
     }));
 }
+
+// Longer than any toolkit's default limit of a box (Qt's 32767, the Windows
+// edit control's 30000).
+const std::u16string k_long_paste(40000, u'7');
+const std::string k_long_paste_shown(40000, '7');
 
 constexpr auto typed = InputRoad::typed;
 constexpr auto composed = InputRoad::composed;
@@ -218,6 +230,8 @@ INSTANTIATE_TEST_SUITE_P(Host, Input, ::testing::Values(
     InputCase{"NumberPasteAsItIs", false, k_main, "编辑框2", pasted, u"１２．５元", "１２．５元"},
     InputCase{"NumberDropAsItIs", false, k_main, "编辑框2", dropped, u"3元", "3元"},
     InputCase{"NumberFromOutsideAsTyped", false, k_main, "编辑框2", outside, u"x1.5元", "1.5"},
+    // A box has no length limit.
+    InputCase{"PasteHasNoLengthLimit", false, k_main, "编辑框2", pasted, k_long_paste, k_long_paste_shown.c_str()},
     // A one-line box takes the first line of a paste or a drop.
     InputCase{"PasteKeepsItsFirstLine", false, k_main, "编辑框2", pasted, u"12\r\n34", "12"},
     InputCase{"DropKeepsItsFirstLine", false, k_main, "编辑框2", dropped, u"5元\n6", "5元"},
@@ -284,6 +298,18 @@ TEST_F(ShellTable, WhatScreenReadersHearOfABill) {
     const std::size_t after_bill = driver->announced().size();
     driver->settle();
     EXPECT_EQ(heard_since(after_bill), std::vector<std::string>{}) << "the fresh main window";
+}
+
+// --- What a write leaves ---
+
+// A write leaves an edit box's caret at its start, whatever the toolkit
+// leaves after setting a text: the total and the log after each entry.
+TEST_F(ShellTable, AWriteLeavesTheCaretAtTheStart) {
+    driver->click(k_main, "按钮1");
+    for (int i = 0; i < 3; ++i) driver->click(k_main, "按钮6");
+    ASSERT_TRUE(driver->wait_until([&] { return driver->text(k_main, "编辑框3") == "6"; }));
+    EXPECT_EQ(driver->caret(k_main, "编辑框3"), 0u);
+    EXPECT_EQ(driver->caret(k_main, "编辑框1"), 0u);
 }
 
 // --- The modal window and the blocked one ---

@@ -39,8 +39,10 @@ public:
     virtual void insert(Window w, std::string_view control, InputRoad road, std::u16string_view text) = 0;
     // Why this host has no such road, or nothing when it has one.
     virtual std::optional<std::string> no_road(InputRoad) const { return std::nullopt; }
-    // What a control shows, as UTF-8.
+    // What a control shows, as UTF-8; where an edit box's caret stands, 0
+    // at its start.
     virtual std::string text(Window w, std::string_view control) = 0;
+    virtual std::size_t caret(Window w, std::string_view control) = 0;
     // What the shell had the host tell screen readers so far, "control:
     // text" in UTF-8, oldest first; and whether the host reads a modal
     // window as a dialog.

@@ -9,13 +9,16 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
+#include <QTextCursor>
 #include <algorithm>
 #include <limits>
 
 #include "app/accessibility.h"
 #include "app/form_walk.h"
 #include "app/gbk.h"
+#include "app/input_rules.h"
 #include "app/qt/announcer.h"
 #include "app/qt/gbk_qt.h"
 #include "app/qt/outline.h"
@@ -211,7 +214,9 @@ QWidget* FormControls::make_control(const ui::Control& c, QWidget* parent) {
         } else {
             auto* e = new FormLineEdit(parent);
             e->setObjectName(qs(c.name));
-            e->setMaxLength(std::numeric_limits<int>::max());  // no length limit
+            const std::optional<std::size_t> limit = length_limit(c);
+            e->setMaxLength(limit ? static_cast<int>(std::min<std::size_t>(*limit, std::numeric_limits<int>::max()))
+                                  : std::numeric_limits<int>::max());
             e->setFrame(c.border != ui::Border::none);
             e->setReadOnly(c.input == ui::Input::read_only);
             w = e;
@@ -297,7 +302,6 @@ void FormControls::write_shown(QWidget* w, std::map<std::string, HeldText, std::
     const QString text = qstring_from_gbk(gbk);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setText(text);
-        edit->setCursorPosition(0);
         return;
     }
     if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
@@ -315,6 +319,17 @@ void FormControls::write_shown(QWidget* w, std::map<std::string, HeldText, std::
     // A caption is the control's accessible name unless the form gives one;
     // setting it tells a screen reader that the caption changed.
     if (w && c && c->accessible_name.empty()) w->setAccessibleName(name_of(*c, text));
+}
+
+void FormControls::show_from_start(std::string_view name) {
+    QWidget* w = control(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setCursorPosition(0);
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(w)) {
+        box->setTextCursor(QTextCursor(box->document()));
+        box->verticalScrollBar()->setValue(0);
+        box->horizontalScrollBar()->setValue(0);
+    }
 }
 
 void FormControls::set_disabled(std::string_view name, bool disabled) {

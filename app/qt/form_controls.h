@@ -30,6 +30,8 @@ public:
     // The text kept beside a control the user cannot type into, or nullptr.
     const std::string* held_text(std::string_view control) const;
     void write_text(std::string_view control, std::string_view gbk);
+    // An edit box's caret at its start, the box shown from its first line.
+    void show_from_start(std::string_view control);
     // A control disabled under the focus leaves the window without a focus
     // widget: where the focus goes on is the shell's to say, once the
     // operation is over.

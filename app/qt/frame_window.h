@@ -29,6 +29,7 @@ public:
     std::string read_text(std::string_view control) const { return client_->read_text(control); }
     const std::string* held_text(std::string_view control) const { return client_->held_text(control); }
     void write_text(std::string_view control, std::string_view gbk) { client_->write_text(control, gbk); }
+    void show_from_start(std::string_view control) { client_->show_from_start(control); }
     void set_disabled(std::string_view control, bool disabled) { client_->set_disabled(control, disabled); }
     bool has_control(std::string_view control) const { return client_->has_control(control); }
     bool control_enabled(std::string_view control) const { return client_->enabled(control); }

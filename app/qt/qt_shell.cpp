@@ -166,6 +166,10 @@ void QtShell::set_control_text(Window window, std::string_view control, std::str
     this->window(window)->write_text(control, text);
 }
 
+void QtShell::show_from_start(Window window, std::string_view control) {
+    this->window(window)->show_from_start(control);
+}
+
 void QtShell::set_control_disabled(Window window, std::string_view control, bool disabled) {
     this->window(window)->set_disabled(control, disabled);
 }

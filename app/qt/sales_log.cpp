@@ -229,10 +229,6 @@ void SalesLog::write(HeldText& held, std::string_view gbk) {
     } else {
         set_shown(qstring_from_gbk(gbk));
     }
-    // The caret goes to the start and the box shows its first line.
-    setTextCursor(QTextCursor(document()));
-    verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
 }
 
 // A copy (or a drag, or the selection that X11 offers) holds the text as

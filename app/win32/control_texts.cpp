@@ -57,16 +57,21 @@ void FormWindow::write_text(std::string_view name, std::string_view gbk) {
         } else {
             SetWindowTextW(w, shown_text(*row, gbk).c_str());
         }
-        // The caret at the start, the box showing its first line.
-        SendMessageW(w, EM_SETSEL, 0, 0);
-        if (row->multi_line) SendMessageW(w, WM_VSCROLL, SB_TOP, 0);
-        SendMessageW(w, EM_SCROLLCARET, 0, 0);
     } else {
         const std::wstring text = row ? shown_text(*row, gbk) : wide_from_gbk(gbk);
         SetWindowTextW(w, text.c_str());
         // A label paints its whole rectangle anew.
         InvalidateRect(w, nullptr, TRUE);
     }
+}
+
+void FormWindow::show_from_start(std::string_view name) {
+    HWND w = control(name);
+    const ui::Control* row = w ? row_of(w) : nullptr;
+    if (!row || row->kind != ui::Kind::edit_box) return;
+    SendMessageW(w, EM_SETSEL, 0, 0);
+    if (row->multi_line) SendMessageW(w, WM_VSCROLL, SB_TOP, 0);
+    SendMessageW(w, EM_SCROLLCARET, 0, 0);
 }
 
 const std::string* FormWindow::held_text(std::string_view name) const {

@@ -11,6 +11,7 @@
 
 #include "app/accessibility.h"
 #include "app/form_walk.h"
+#include "app/input_rules.h"
 #include "app/win32/accessible_control.h"
 #include "app/win32/fonts.h"
 #include "app/win32/input_gate.h"
@@ -167,7 +168,8 @@ HWND FormWindow::make_control(const ui::Control& c, HWND parent, int id) {
     SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     switch (c.kind) {
     case ui::Kind::edit_box:
-        SendMessageW(w, EM_SETLIMITTEXT, 0, 0);  // no length limit
+        // 0: the most the system allows.
+        SendMessageW(w, EM_SETLIMITTEXT, length_limit(c).value_or(0), 0);
         install_input_gate(w, c);
         if (!c.multi_line) {
             SetWindowSubclass(w, line_box, k_line_box_id, 0);

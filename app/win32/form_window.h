@@ -83,6 +83,8 @@ public:
     // GBK texts in and out.
     std::string read_text(std::string_view name) const;
     void write_text(std::string_view name, std::string_view gbk);
+    // An edit box's caret at its start, the box shown from its first line.
+    void show_from_start(std::string_view name);
     void set_disabled(std::string_view name, bool disabled);
     // The text kept beside a control the cashier cannot type into, or nullptr.
     const std::string* held_text(std::string_view name) const;

@@ -203,6 +203,10 @@ void Win32Shell::set_control_text(Window window, std::string_view control, std::
     this->window(window)->write_text(control, text);
 }
 
+void Win32Shell::show_from_start(Window window, std::string_view control) {
+    this->window(window)->show_from_start(control);
+}
+
 void Win32Shell::set_control_disabled(Window window, std::string_view control, bool disabled) {
     this->window(window)->set_disabled(control, disabled);
 }

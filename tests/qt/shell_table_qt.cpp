@@ -95,6 +95,13 @@ public:
         }
         }
     }
+    std::size_t caret(Window w, std::string_view control) override {
+        QWidget* target = widget(w, control);
+        if (auto* line = qobject_cast<QLineEdit*>(target)) return static_cast<std::size_t>(line->cursorPosition());
+        if (auto* box = qobject_cast<QPlainTextEdit*>(target))
+            return static_cast<std::size_t>(box->textCursor().position());
+        return 0;
+    }
     std::string text(Window w, std::string_view control) override {
         QWidget* target = widget(w, control);
         if (auto* line = qobject_cast<QLineEdit*>(target)) return line->text().toStdString();

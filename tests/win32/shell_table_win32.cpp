@@ -122,6 +122,11 @@ public:
             return "the standard edit control takes no drops: text dragged onto it is refused on Windows";
         return std::nullopt;
     }
+    std::size_t caret(Window w, std::string_view control) override {
+        DWORD start = 0;
+        SendMessageW(shell_->control(w, control), EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+        return start;
+    }
     std::string text(Window w, std::string_view control) override {
         HWND c = shell_->control(w, control);
         std::wstring shown(static_cast<std::size_t>(GetWindowTextLengthW(c)) + 1, L'\0');
