@@ -22,6 +22,10 @@ namespace {
 // puts no buttons anywhere without a caption.
 constexpr DWORD k_frame_style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
+// The primary screen, whole, not the work area a taskbar leaves: its corner
+// is 0,0 by definition.
+Rect primary_screen() { return Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
 }  // namespace
 
 bool FormWindow::register_class(HINSTANCE instance) {
@@ -40,15 +44,14 @@ bool FormWindow::register_class(HINSTANCE instance) {
 FormWindow::FormWindow(const ui::Form& form, HINSTANCE instance, HWND owner, Fonts& fonts, Events events)
     : form_(form), fonts_(fonts), events_(std::move(events)), high_contrast_(high_contrast_on()) {
     dpi_ = dpi_of(nullptr);
-    const auto [width, height] = frame_size();
-    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    screen_ = primary_screen();
+    const Rect place = frame_place();
     const std::wstring title = wide_from_utf8(form.title);
     // The window procedure learns the handle first (WM_NCCREATE); a window
     // the system then refuses leaves it pointing at nothing.
     // A window of its own (no owner) keeps its taskbar entry.
     HWND made = CreateWindowExW(owner ? 0 : WS_EX_APPWINDOW, FormWindow::k_class_name, title.c_str(), k_frame_style,
-                                left, top, width, height, owner, nullptr, instance, this);
+                                place.left, place.top, place.width, place.height, owner, nullptr, instance, this);
     hwnd_ = made;
     if (!made) throw std::runtime_error("CreateWindowExW");
     // From here the window points at this object: one that cannot be
@@ -64,10 +67,10 @@ FormWindow::FormWindow(const ui::Form& form, HINSTANCE instance, HWND owner, Fon
 void FormWindow::build() {
     const int window_dpi = dpi_of(hwnd_);
     if (window_dpi != dpi_) {
-        // Its monitor scales otherwise than the primary one.
+        // Its monitor scales otherwise than the primary one: the form's size
+        // at its scale, centred again.
         dpi_ = window_dpi;
-        const auto [w, h] = frame_size();
-        SetWindowPos(hwnd_, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        put_in_place();
     }
     load_icon();
     // What the window cannot do leaves the system menu (Alt+Space).

@@ -1,13 +1,14 @@
 #pragma once
 // A window of the program on the Win32 API, built from its form: exactly the
 // form's outer size scaled to the window's DPI (and laid out anew when the
-// monitor's scale changes), centred on the screen. The frame and caption are
-// the program's own, of the form's widths, drawn in the system's caption
-// colours and font with the icon and the title and no buttons, the same on
-// every Windows, classic or themed; the caption looks active while the
-// window is enabled. It cannot be moved, resized or maximised, but can be
-// minimised (from the taskbar). Every
-// control of the form made, placed, stacked and cycled through with Tab as
+// monitor's scale changes), centred on the whole screen (again after a
+// change of scale or of the screen's resolution, and whoever moves it). The
+// frame and caption are the program's own, of the form's widths, drawn in
+// the system's caption colours and font with the icon and the title and no
+// buttons, the same on every Windows, classic or themed; the caption looks
+// active while the window is enabled. It cannot be moved, resized or
+// maximised, but can be minimised (from the taskbar). Every control of the
+// form made, placed, stacked and cycled through with Tab as
 // the shared walk over the form says (app/form_walk.h), with its text, font,
 // colours, border, input kind and enabled state; the focus given back on
 // activation. Assistive tools read each control with the form's name and
@@ -28,6 +29,7 @@
 #include <utility>
 
 #include "app/accessibility.h"
+#include "app/form_walk.h"
 #include "app/held_text.h"
 #include "ui/form.h"
 
@@ -113,9 +115,9 @@ public:
 
     // Restyles the controls in visual style 0..3.
     void apply_visual_style(int style);
-    // Lays the form out anew for another DPI, the frame's corner at that of
-    // `outer` (what WM_DPICHANGED proposes).
-    void rescale(int dpi, const RECT& outer);
+    // Lays the form out anew for another DPI: the form's size at it, centred
+    // on the screen, whatever frame WM_DPICHANGED proposes.
+    void rescale(int dpi);
 
     // The form window that a window belongs to, if any.
     static FormWindow* of(HWND any);
@@ -138,6 +140,10 @@ private:
     // The frame (window_frame.cpp).
     // The outer width and height: the form's, at the window's DPI.
     std::pair<int, int> frame_size() const;
+    // The outer rectangle: that size, centred on the screen.
+    Rect frame_place() const;
+    // Puts the window there, at its size (what WM_WINDOWPOSCHANGING holds).
+    void put_in_place();
     // The widths of the frame on each side, the caption included at the top.
     RECT frame_margins() const;
     // The caption's icon at the window's DPI.
@@ -169,6 +175,9 @@ private:
     Events events_;
     HWND hwnd_ = nullptr;
     int dpi_ = 96;
+    // The primary screen, whole: the window stands in its middle. Its size is
+    // the system's as the window is made, then as WM_DISPLAYCHANGE gives it.
+    Rect screen_;
     std::map<std::string, HWND, std::less<>> controls_;
     std::map<std::string, HeldText, std::less<>> held_;  // app/held_text.h
     bool high_contrast_ = false;  // the system runs a high-contrast theme: its colours, not the form's

@@ -1,7 +1,7 @@
 // A form window's frame: its outer size and the margins of the frame and
-// caption at the window's DPI, the caption's icon, the painting of both in
-// the system's caption colours and font, and the layout anew when the DPI
-// changes.
+// caption at the window's DPI, its place in the middle of the screen, the
+// caption's icon, the painting of both in the system's caption colours and
+// font, and the layout anew when the DPI changes.
 #include "app/win32/form_window.h"
 
 #include <algorithm>
@@ -20,6 +20,16 @@ constexpr int k_caption_icon = 16;  // the small icon's size at 96 dpi
 
 std::pair<int, int> FormWindow::frame_size() const {
     return {scaled(form_.width, dpi_), scaled(form_.height, dpi_)};
+}
+
+Rect FormWindow::frame_place() const {
+    const auto [width, height] = frame_size();
+    return centred_on(screen_, width, height);
+}
+
+void FormWindow::put_in_place() {
+    const Rect r = frame_place();
+    SetWindowPos(hwnd_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 RECT FormWindow::frame_margins() const {
@@ -95,14 +105,14 @@ void FormWindow::paint_frame() {
     ReleaseDC(hwnd_, dc);
 }
 
-void FormWindow::rescale(int dpi, const RECT& outer) {
+void FormWindow::rescale(int dpi) {
     if (dpi <= 0) return;
     dpi_ = dpi;
-    // The system proposes the frame for the new scale; the client area is
-    // the form's, scaled, whatever the proposal's size.
-    const auto [width, height] = frame_size();
-    SetWindowPos(hwnd_, nullptr, outer.left, outer.top, width, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    // The system proposes a frame for the new scale, off the middle of the
+    // screen once the size changes; the window takes the form's size at the
+    // new scale, centred. A minimised one gets both as it is restored
+    // (WM_WINDOWPOSCHANGING).
+    if (!IsIconic(hwnd_)) put_in_place();
     load_icon();
     for (const ui::Control& c : form_.controls) {
         if (HWND w = control(c.name)) place(c, w);

@@ -6,7 +6,6 @@
 #include <windowsx.h>
 
 #include <new>
-#include <tuple>
 
 #include "app/win32/memory_exhaustion.h"
 
@@ -89,17 +88,33 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return PtInRect(&client, p) ? HTCLIENT : HTBORDER;
     }
     case WM_WINDOWPOSCHANGING: {
-        // The size is the form's, whoever asks otherwise.
+        // The size is the form's and the place the middle of the screen,
+        // whoever asks for a move or another size: a move is put back. A
+        // minimised window is left alone; its restoring comes here too.
         auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
-        if (!(pos->flags & SWP_NOSIZE) && !IsIconic(hwnd_)) std::tie(pos->cx, pos->cy) = frame_size();
+        constexpr UINT keep = SWP_NOSIZE | SWP_NOMOVE;
+        if ((pos->flags & keep) != keep && !IsIconic(hwnd_)) {
+            const Rect place = frame_place();
+            pos->x = place.left;
+            pos->y = place.top;
+            pos->cx = place.width;
+            pos->cy = place.height;
+            pos->flags &= ~keep;
+        }
         break;
     }
+    case WM_DISPLAYCHANGE:
+        // The screen's resolution changed: the window goes to the middle of
+        // its new size (a minimised one as it is restored).
+        screen_ = Rect{0, 0, LOWORD(lp), HIWORD(lp)};
+        if (!IsIconic(hwnd_)) put_in_place();
+        break;
     case WM_NCLBUTTONDBLCLK:
         return 0;
     case WM_DPICHANGED:
         // The monitor's scale changed, or the window went to a monitor of
         // another scale.
-        rescale(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
+        rescale(HIWORD(wp));
         return 0;
     case WM_NCACTIVATE:
         // The activation goes on as usual (-1: without the system's

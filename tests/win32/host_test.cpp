@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -31,6 +32,9 @@
 #include "tests/win32/clipboard.h"
 
 namespace tallaro {
+
+void PrintTo(const Rect& r, std::ostream* os) { *os << r.left << "," << r.top << " " << r.width << "x" << r.height; }
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -148,6 +152,29 @@ protected:
         ReleaseDC(window, dc);
         return c == GetSysColor(COLOR_ACTIVECAPTION) || c == GetSysColor(COLOR_GRADIENTACTIVECAPTION);
     }
+    // The window's outer rectangle on the screen.
+    static Rect outer_rect(HWND window) {
+        RECT r;
+        GetWindowRect(window, &r);
+        return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
+    // Where a window of the form stands at `dpi`: its outer size, in the
+    // middle of a screen of `width` by `height`, the halves truncating
+    // toward zero.
+    static Rect centred(const ui::Form& form, int dpi, int width, int height) {
+        const int w = scaled(form.width, dpi);
+        const int h = scaled(form.height, dpi);
+        return Rect{(width - w) / 2, (height - h) / 2, w, h};
+    }
+    static Rect centred(const ui::Form& form, int dpi) {
+        return centred(form, dpi, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    }
+    // Waits a little for the window to stand at `where` (a window manager
+    // may still be busy with it) and checks that it does.
+    void expect_at(HWND window, const Rect& where) {
+        pump_until([&] { return outer_rect(window) == where; }, 5s);
+        EXPECT_EQ(outer_rect(window), where);
+    }
     std::string focus_name() {
         HWND f = GetFocus();
         FormWindow* form = FormWindow::of(f);
@@ -230,10 +257,7 @@ TEST_F(Host, MainWindowIsBuiltFromItsForm) {
     HWND main = handle(k_main);
     const ui::Form& form = ui::main_form();
     expect_laid_out(k_main, form, dpi_of(main));
-    RECT outer;
-    GetWindowRect(main, &outer);
-    EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2) << "centred";
-    EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2) << "centred";
+    EXPECT_EQ(outer_rect(main), centred(form, dpi_of(main)));
     const LONG_PTR style = GetWindowLongPtrW(main, GWL_STYLE);
     EXPECT_NE(style & WS_CAPTION, WS_CAPTION) << "the caption is the program's: no buttons of the system's";
     EXPECT_FALSE(style & (WS_THICKFRAME | WS_MAXIMIZEBOX));
@@ -275,7 +299,8 @@ TEST_F(Host, MainWindowIsBuiltFromItsForm) {
 
 // The monitor's scale changes while the program runs (or the window goes to
 // a monitor of another scale): the system sends WM_DPICHANGED with a frame
-// for the new scale, and the form is laid out anew at it, fonts included.
+// for the new scale, and the form is laid out anew at it, fonts included,
+// centred on the screen again rather than where the proposed frame starts.
 TEST_F(Host, NewMonitorScaleLaysTheFormOutAnew) {
     // The system keeps a frame within the screen: at the largest scale the
     // window must fit it (tools/check's screen is large enough).
@@ -286,16 +311,92 @@ TEST_F(Host, NewMonitorScaleLaysTheFormOutAnew) {
     const int start = dpi_of(main);
     for (const int dpi : {144, 120, 192, start}) {
         SCOPED_TRACE(dpi);
-        RECT proposed;
-        GetWindowRect(main, &proposed);
-        OffsetRect(&proposed, 8, 6);
+        // The frame for the new scale, as the system proposes it: its
+        // corner where the old one was, or anywhere.
+        const RECT proposed{10, 10, 10 + scaled(ui::main_form().width, dpi),
+                            10 + scaled(ui::main_form().height, dpi)};
         SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&proposed));
         expect_laid_out(k_main, ui::main_form(), dpi);
-        RECT outer;
-        GetWindowRect(main, &outer);
-        EXPECT_EQ(outer.left, proposed.left);
-        EXPECT_EQ(outer.top, proposed.top);
+        expect_at(main, centred(ui::main_form(), dpi));
     }
+}
+
+// The window is neither moved nor resized by anyone: whatever a caller asks
+// of SetWindowPos, a move, another size or both, it stays at the form's size
+// in the middle of the screen.
+TEST_F(Host, WindowStaysCentredWhoeverMovesIt) {
+    HWND main = handle(k_main);
+    const Rect home = centred(ui::main_form(), dpi_of(main));
+    const struct {
+        const char* what;
+        UINT flags;
+    } requests[] = {{"a move", SWP_NOSIZE}, {"another size", SWP_NOMOVE}, {"a move and another size", 0}};
+    for (const auto& r : requests) {
+        SCOPED_TRACE(r.what);
+        SetWindowPos(main, nullptr, 10, 10, 300, 200, r.flags | SWP_NOZORDER | SWP_NOACTIVATE);
+        expect_at(main, home);
+    }
+}
+
+// The screen's resolution changes: every window is sent WM_DISPLAYCHANGE
+// with the new size, and the program's window goes to its middle and stays
+// there. Wine's screen on Xvfb keeps its size, so the test sends the message
+// itself, with a smaller screen, then with the real one.
+TEST_F(Host, NewScreenResolutionCentresTheWindowAnew) {
+    HWND main = handle(k_main);
+    const int dpi = dpi_of(main);
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    // Odd, so that the halves truncate.
+    const int smaller_width = width * 3 / 4 + 1;
+    const int smaller_height = height * 3 / 4 + 1;
+    SendMessageW(main, WM_DISPLAYCHANGE, 32, MAKELPARAM(smaller_width, smaller_height));
+    expect_at(main, centred(ui::main_form(), dpi, smaller_width, smaller_height));
+    {
+        SCOPED_TRACE("a move put back");
+        SetWindowPos(main, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        expect_at(main, centred(ui::main_form(), dpi, smaller_width, smaller_height));
+    }
+    SendMessageW(main, WM_DISPLAYCHANGE, 32, MAKELPARAM(width, height));
+    expect_at(main, centred(ui::main_form(), dpi, width, height));
+}
+
+// A minimised window stays minimised, out of sight where the system put it,
+// through a change of scale and of the screen's resolution, and comes back
+// at the form's size at the new scale, in the middle of the new screen.
+// Wine keeps a minimised window parked whatever SetWindowPos asks of it, so
+// the window leaving its own placing alone while minimised cannot be seen
+// here; what shows is that its hold on the place leaves the minimising be.
+TEST_F(Host, MinimisedWindowIsRestoredCentredAtTheNewScale) {
+    HWND main = handle(k_main);
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    const int smaller_width = width * 3 / 4 + 1;
+    const int smaller_height = height * 3 / 4 + 1;
+    if (scaled(ui::main_form().width, 144) > smaller_width || scaled(ui::main_form().height, 144) > smaller_height)
+        GTEST_SKIP() << "the window at 144 dpi would not fit three quarters of this screen";
+    ShowWindow(main, SW_MINIMIZE);
+    ASSERT_TRUE(pump_until([&] { return IsIconic(main) != 0; }));
+    // With ARW_HIDE (Wine's default) the system moves a minimised window
+    // off the visible area.
+    const bool hidden_off_screen = (GetSystemMetrics(SM_ARRANGE) & ARW_HIDE) != 0;
+    const auto off_screen = [&] {
+        RECT r, both;
+        GetWindowRect(main, &r);
+        const RECT screen{0, 0, width, height};
+        return !IntersectRect(&both, &r, &screen);
+    };
+    EXPECT_TRUE(!hidden_off_screen || off_screen()) << "minimised out of sight";
+    const RECT proposed{10, 10, 10 + scaled(ui::main_form().width, 144), 10 + scaled(ui::main_form().height, 144)};
+    SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&proposed));
+    SendMessageW(main, WM_DISPLAYCHANGE, 32, MAKELPARAM(smaller_width, smaller_height));
+    settle();
+    EXPECT_TRUE(IsIconic(main)) << "still minimised";
+    EXPECT_TRUE(!hidden_off_screen || off_screen()) << "still out of sight";
+    ShowWindow(main, SW_RESTORE);
+    ASSERT_TRUE(pump_until([&] { return !IsIconic(main); }));
+    expect_at(main, centred(ui::main_form(), 144, smaller_width, smaller_height));
+    expect_laid_out(k_main, ui::main_form(), 144);
 }
 
 TEST_F(Host, SalesLogShowsItsFirstLinesHoweverLong) {
