@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "app/form_walk.h"
 #include "app/qt/outline.h"
 #include "app/qt/x11.h"
 
@@ -66,11 +67,11 @@ void FrameWindow::retire() {
 }
 
 QPoint FrameWindow::centred_place() const {
-    // Centred on the whole screen, not the part a panel leaves free; halves
-    // truncate toward zero, where QRect::center() would be a pixel off.
+    // Centred on the whole screen, not the part a panel leaves free.
     const QScreen* s = QGuiApplication::primaryScreen();
     const QRect area = s ? s->geometry() : QRect(0, 0, form_.width, form_.height);
-    return QPoint(area.x() + (area.width() - form_.width) / 2, area.y() + (area.height() - form_.height) / 2);
+    const Rect place = centred_on(Rect{area.x(), area.y(), area.width(), area.height()}, form_.width, form_.height);
+    return QPoint(place.left, place.top);
 }
 
 void FrameWindow::enforce_geometry() {
