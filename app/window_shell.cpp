@@ -7,13 +7,14 @@
 #include "app/form_walk.h"
 #include "app/gbk.h"
 #include "app/memory_reserve.h"
+#include "core/text.h"
 #include "ui/form.h"
 
 namespace tallaro {
 
 void WindowShell::require(Window window, std::string_view control, std::string_view message) {
     if (!lifecycle_.loaded(window)) fatal_error(gbk_from_utf8(message));
-    if (!has_control(window, control)) fatal_error(gbk_from_utf8(k_control_not_loaded));
+    if (!controls(window).has_control(control)) fatal_error(gbk_from_utf8(k_control_not_loaded));
 }
 
 bool WindowShell::load_window(Window window, bool modal, std::optional<Window> owner) {
@@ -26,29 +27,34 @@ void WindowShell::destroy_window(Window window) {
 
 std::string WindowShell::read_text(Window window, std::string_view control) {
     require(window, control, k_window_not_loaded);
-    return control_text(window, control);
+    const ControlPort& port = controls(window);
+    // A held text (the log's) is copied once, straight from its bytes.
+    if (const std::string* held = port.held_text(control)) return copy_text(*held);
+    return copy_text(port.control_text(control));
 }
 
 void WindowShell::write_text(Window window, std::string_view control, std::string_view text) {
     require(window, control, k_window_not_loaded);
+    ControlPort& port = controls(window);
     // What to say is decided on the text before the write and the text after.
     std::optional<std::string> said;
     if (auto it = announcements_.find(window); it != announcements_.end()) {
-        const std::string* before = held_text(window, control);
+        const std::string* before = port.held_text(control);
         said = it->second.written(control, before ? std::string_view(*before) : std::string_view(), text);
     }
-    set_control_text(window, control, text);
+    port.set_control_text(control, text);
     // The cashier sees a written box from its start: the log from its first
     // line however long it grows, an amount from its first digit.
     const ui::Control* row = ui::find_control(ui::form_of(window), control);
-    if (row && row->kind == ui::Kind::edit_box) show_from_start(window, control);
+    if (row && row->kind == ui::Kind::edit_box) port.show_from_start(control);
     if (said) announce(window, control, *said);
 }
 
 void WindowShell::set_disabled(Window window, std::string_view control, bool disabled) {
     require(window, control, k_control_not_loaded);
-    const bool had_focus = disabled && focused_control(window) == control;
-    set_control_disabled(window, control, disabled);
+    ControlPort& port = controls(window);
+    const bool had_focus = disabled && port.focused_control() == control;
+    port.set_control_disabled(control, disabled);
     if (!had_focus) return;
     // The focus goes on along the Tab cycle once the operation that disabled
     // its control is over, so that the controls it enables count: 开始收银
@@ -91,18 +97,18 @@ void WindowShell::fatal_error(std::string_view message) {
 void WindowShell::tab_pressed(Window window, int id, bool backwards) {
     if (!lifecycle_.takes_input(window, id)) return;
     const ui::Form& form = ui::form_of(window);
-    const ui::Control* from = ui::find_control(form, focused_control(window));
+    const ui::Control* from = ui::find_control(form, controls(window).focused_control());
     if (const ui::Control* to = next_in_tab_cycle(form, from, backwards, enabled_in(window)))
-        focus_control(window, to->name, backwards ? FocusMove::backwards : FocusMove::forwards);
+        controls(window).focus_control(to->name, backwards ? FocusMove::backwards : FocusMove::forwards);
 }
 
 void WindowShell::focus_wanted(Window window, int id) {
     const WindowLifecycle::Instance* inst = lifecycle_.find(window);
     if (!inst || inst->id != id) return;
-    const std::string focused = focused_control(window);
-    if (!focused.empty() && control_enabled(window, focused)) return;
+    const std::string focused = controls(window).focused_control();
+    if (!focused.empty() && controls(window).control_enabled(focused)) return;
     if (const ui::Control* first = first_in_tab_cycle(ui::form_of(window), enabled_in(window)))
-        focus_control(window, first->name, FocusMove::first);
+        controls(window).focus_control(first->name, FocusMove::first);
 }
 
 void WindowShell::refocus() {
@@ -112,17 +118,25 @@ void WindowShell::refocus() {
         const WindowLifecycle::Instance* inst = lifecycle_.find(l.window);
         if (!inst || inst->id != l.id) continue;  // that window is gone
         // Where the cashier or the toolkit has put the focus since, it stays.
-        const std::string now = focused_control(l.window);
-        if (!now.empty() && now != l.control && control_enabled(l.window, now)) continue;
+        const std::string now = controls(l.window).focused_control();
+        if (!now.empty() && now != l.control && controls(l.window).control_enabled(now)) continue;
         const ui::Form& form = ui::form_of(l.window);
         if (const ui::Control* to =
                 next_in_tab_cycle(form, ui::find_control(form, l.control), false, enabled_in(l.window)))
-            focus_control(l.window, to->name, FocusMove::forwards);
+            controls(l.window).focus_control(to->name, FocusMove::forwards);
     }
 }
 
 Available WindowShell::enabled_in(Window window) const {
-    return [this, window](const ui::Control& c) { return control_enabled(window, c.name); };
+    const ControlPort* port = controls_of(window);
+    return [port](const ui::Control& c) { return port && port->control_enabled(c.name); };
+}
+
+ControlPort& WindowShell::controls(Window window) const {
+    ControlPort* port = controls_of(window);
+    // A host that had made no window for a loaded instance would be broken.
+    if (!port) std::abort();
+    return *port;
 }
 
 bool WindowShell::blocked(Window window) const {
@@ -231,11 +245,12 @@ bool WindowShell::create(Window window, int id, bool modal) {
         // The form's own texts are never announced.
         const ui::Form& form = ui::form_of(window);
         Announcements live(form);
+        ControlPort& port = controls(window);
         for (const ui::Control& c : form.controls) {
-            const std::string* text = c.announce ? held_text(window, c.name) : nullptr;
+            const std::string* text = c.announce ? port.held_text(c.name) : nullptr;
             if (text) live.written(c.name, {}, *text);
             // A box shows its form text from the start, as it shows a write.
-            if (c.kind == ui::Kind::edit_box) show_from_start(window, c.name);
+            if (c.kind == ui::Kind::edit_box) port.show_from_start(c.name);
         }
         live.built();
         announcements_.insert_or_assign(window, std::move(live));

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/accessibility.h"
+#include "app/control_port.h"
 #include "app/form_walk.h"
 #include "app/window_lifecycle.h"
 #include "app/window_ops.h"
@@ -91,14 +92,6 @@ protected:
         refocus,      // the focus on from the controls disabled under it
     };
 
-    // How the focus comes to a control: a host whose toolkit treats them
-    // differently (an edit box selects its text on Tab) tells them apart.
-    enum class FocusMove {
-        first,      // the window's focus starts there
-        forwards,   // Tab, or on from a control disabled under the focus
-        backwards,  // Shift+Tab
-    };
-
     // --- The host's toolkit ---
 
     // Makes the window of instance `id` from its form, every control with
@@ -135,33 +128,15 @@ protected:
     virtual void show_error_box(std::string_view gbk_text) = 0;
     [[noreturn]] virtual void exit_process(int status) = 0;
 
-    // The toolkit's side of the controls of a loaded window.
-    virtual bool has_control(Window window, std::string_view control) const = 0;
-    // The control's text as GBK, a fresh copy for the caller.
-    virtual std::string control_text(Window window, std::string_view control) = 0;
-    virtual void set_control_text(Window window, std::string_view control, std::string_view text) = 0;
-    // Puts an edit box's caret at the start of its text, nothing selected,
-    // and shows the box from its first line.
-    virtual void show_from_start(Window window, std::string_view control) = 0;
-    // The text kept beside a control that the cashier cannot type into (each
-    // one holds_text() names keeps a HeldText: app/held_text.h), or nullptr.
-    virtual const std::string* held_text(Window window, std::string_view control) const = 0;
+    // The toolkit's side of a loaded window's controls (app/control_port.h),
+    // nullptr while the window is not made.
+    virtual ControlPort* controls_of(Window window) const = 0;
     // Tells screen readers this GBK text of a live control, politely: after
     // what they are saying, cutting nothing.
     virtual void announce(Window window, std::string_view control, std::string_view gbk_text) = 0;
     // Screen readers are told that a modal window is a dialog, and read its
     // texts as it opens: nothing of it is announced again then.
     virtual bool modal_reads_as_dialog() const = 0;
-    virtual void set_control_disabled(Window window, std::string_view control, bool disabled) = 0;
-    // The control that holds the window's keyboard focus, or that gets it
-    // back when the window is active again; "" when none does (the focus on
-    // the frame, or nowhere).
-    virtual std::string focused_control(Window window) const = 0;
-    // Gives the control the window's focus; while the window is not active,
-    // the focus it gets back when it is.
-    virtual void focus_control(Window window, std::string_view control, FocusMove move) = 0;
-    // The control is enabled: it can take the focus (every control shows).
-    virtual bool control_enabled(Window window, std::string_view control) const = 0;
     // Restyles every window, present and later, in style 1..3, or 0: the
     // look the program started with. Called only when the style changes.
     virtual void apply_visual_style(int style) = 0;
@@ -242,6 +217,8 @@ private:
     void refocus();
     // Which controls of the window can take the focus now.
     Available enabled_in(Window window) const;
+    // The controls of a window that is loaded.
+    ControlPort& controls(Window window) const;
 
     WindowLifecycle lifecycle_{*this};
     int hold_ = 0;
@@ -268,29 +245,21 @@ private:
 // The declarations of every primitive above, for a host's class to write in
 // its protected part: the list stands once, here, beside the contract of each,
 // and a primitive added to the shell is declared in every host at once.
-#define TALLARO_WINDOW_SHELL_PRIMITIVES                                                             \
-    bool make_window(Window window, int id, bool modal) override;                                   \
-    void show_window(Window window, bool modal) override;                                           \
-    void raise_window(Window window, bool restore) override;                                        \
-    bool window_minimised(Window window) const override;                                            \
-    void set_window_blocked(Window window, bool blocked) override;                                  \
-    void retire_window(Window window) override;                                                     \
-    void destroy_retired_windows() override;                                                        \
-    bool post(Request request, std::chrono::milliseconds delay) override;                           \
-    void run_nested_loop(int wait) override;                                                        \
-    void end_nested_loop(int wait) override;                                                        \
-    void quit_loop(int status) override;                                                            \
-    void show_error_box(std::string_view gbk_text) noexcept override;                               \
-    [[noreturn]] void exit_process(int status) noexcept override;                                   \
-    bool has_control(Window window, std::string_view control) const override;                       \
-    std::string control_text(Window window, std::string_view control) override;                     \
-    void set_control_text(Window window, std::string_view control, std::string_view text) override; \
-    void show_from_start(Window window, std::string_view control) override;                         \
-    const std::string* held_text(Window window, std::string_view control) const override;           \
-    void announce(Window window, std::string_view control, std::string_view gbk_text) override;     \
-    bool modal_reads_as_dialog() const override;                                                    \
-    void set_control_disabled(Window window, std::string_view control, bool disabled) override;     \
-    std::string focused_control(Window window) const override;                                      \
-    void focus_control(Window window, std::string_view control, FocusMove move) override;           \
-    bool control_enabled(Window window, std::string_view control) const override;                   \
+#define TALLARO_WINDOW_SHELL_PRIMITIVES                                                         \
+    bool make_window(Window window, int id, bool modal) override;                               \
+    void show_window(Window window, bool modal) override;                                       \
+    void raise_window(Window window, bool restore) override;                                    \
+    bool window_minimised(Window window) const override;                                        \
+    void set_window_blocked(Window window, bool blocked) override;                              \
+    void retire_window(Window window) override;                                                 \
+    void destroy_retired_windows() override;                                                    \
+    bool post(Request request, std::chrono::milliseconds delay) override;                       \
+    void run_nested_loop(int wait) override;                                                    \
+    void end_nested_loop(int wait) override;                                                    \
+    void quit_loop(int status) override;                                                        \
+    void show_error_box(std::string_view gbk_text) noexcept override;                           \
+    ControlPort* controls_of(Window window) const override;                                     \
+    [[noreturn]] void exit_process(int status) noexcept override;                               \
+    void announce(Window window, std::string_view control, std::string_view gbk_text) override; \
+    bool modal_reads_as_dialog() const override;                                                \
     void apply_visual_style(int style) override;

@@ -59,9 +59,50 @@ const WindowLifecycle::Instance& FakeWindowOps::instance(Window window) {
 FakeWindowOps::Control& FakeWindowOps::control(Window window, std::string_view name) {
     auto w = windows_.find(window);
     if (w == windows_.end()) throw std::logic_error(std::string("fake: no window ") + window_name(window));
-    auto it = w->second.find(name);
-    if (it == w->second.end()) throw std::logic_error("fake: no control " + std::string(name));
+    return w->second.control(name);
+}
+
+FakeWindowOps::Control& FakeWindowOps::Table::control(std::string_view name) {
+    auto it = controls_.find(name);
+    if (it == controls_.end()) throw std::logic_error("fake: no control " + std::string(name));
     return it->second;
+}
+
+const FakeWindowOps::Control& FakeWindowOps::Table::control(std::string_view name) const {
+    return const_cast<Table*>(this)->control(name);
+}
+
+void FakeWindowOps::Table::set_control_text(std::string_view name, std::string_view text) {
+    Control& c = control(name);
+    c.text = std::string(text);
+    c.caret = c.text.size();
+}
+
+const std::string* FakeWindowOps::Table::held_text(std::string_view name) const {
+    const ui::Control* row = ui::find_control(ui::form_of(window_), name);
+    auto it = controls_.find(name);
+    if (!row || !holds_text(*row) || it == controls_.end()) return nullptr;
+    return &it->second.text;
+}
+
+bool FakeWindowOps::Table::control_enabled(std::string_view name) const {
+    auto it = controls_.find(name);
+    return it != controls_.end() && !it->second.disabled;
+}
+
+void FakeWindowOps::Table::focus_control(std::string_view name, FocusMove) {
+    control(name);  // it is there
+    focus = std::string(name);
+}
+
+ControlPort* FakeWindowOps::controls_of(Window window) const {
+    auto it = windows_.find(window);
+    return it == windows_.end() ? nullptr : const_cast<Table*>(&it->second);
+}
+
+std::string FakeWindowOps::focus(Window window) const {
+    auto it = windows_.find(window);
+    return it == windows_.end() ? "" : it->second.focus;
 }
 
 bool FakeWindowOps::load_window(Window window, bool modal, std::optional<Window> owner) {
@@ -84,12 +125,11 @@ bool FakeWindowOps::make_window(Window window, int, bool) {
         fail_next_make = false;
         return false;
     }
-    Controls& controls = windows_[window];
-    controls.clear();
-    focus_[window].clear();
+    Controls controls;
     for (const ui::Control& c : ui::form_of(window).controls) {
         controls.emplace(std::string(c.name), Control{gbk_from_utf8(c.text), !c.enabled});
     }
+    windows_.insert_or_assign(window, Table(window, std::move(controls)));
     ++windows_made;
     minimised[window] = false;
     return true;
@@ -109,7 +149,7 @@ bool FakeWindowOps::window_minimised(Window window) const {
 void FakeWindowOps::show_window(Window window, bool) {
     active = window;
     // A window shown for the first time wants its focus.
-    if (focus_[window].empty()) focus_wanted(window, instance(window).id);
+    if (focus(window).empty()) focus_wanted(window, instance(window).id);
 }
 
 void FakeWindowOps::retire_window(Window window) {
@@ -118,7 +158,6 @@ void FakeWindowOps::retire_window(Window window) {
     if (it == windows_.end()) return;
     retired_.push_back(std::move(it->second));
     windows_.erase(it);
-    focus_.erase(window);
 }
 
 void FakeWindowOps::destroy_retired_windows() {
@@ -162,54 +201,8 @@ void FakeWindowOps::run_nested_loop(int wait) {
     if (!modal_wait_ended(wait)) ADD_FAILURE() << "the modal wait goes on after everything queued was taken";
 }
 
-bool FakeWindowOps::has_control(Window window, std::string_view name) const {
-    auto w = windows_.find(window);
-    return w != windows_.end() && w->second.count(name) != 0;
-}
-
-std::string FakeWindowOps::control_text(Window window, std::string_view name) {
-    return copy_text(control(window, name).text);
-}
-
-void FakeWindowOps::set_control_text(Window window, std::string_view name, std::string_view text) {
-    Control& c = control(window, name);
-    c.text = std::string(text);
-    c.caret = c.text.size();
-}
-
-void FakeWindowOps::show_from_start(Window window, std::string_view name) { control(window, name).caret = 0; }
-
-void FakeWindowOps::set_control_disabled(Window window, std::string_view name, bool disabled) {
-    control(window, name).disabled = disabled;
-}
-
-const std::string* FakeWindowOps::held_text(Window window, std::string_view name) const {
-    const ui::Control* row = ui::find_control(ui::form_of(window), name);
-    auto w = windows_.find(window);
-    if (!row || !holds_text(*row) || w == windows_.end()) return nullptr;
-    auto it = w->second.find(name);
-    return it == w->second.end() ? nullptr : &it->second.text;
-}
-
 void FakeWindowOps::announce(Window, std::string_view control, std::string_view gbk_text) {
     announced.push_back(std::string(control) + ": " + utf8_from_gbk(gbk_text));
-}
-
-std::string FakeWindowOps::focused_control(Window window) const {
-    auto it = focus_.find(window);
-    return it == focus_.end() ? "" : it->second;
-}
-
-void FakeWindowOps::focus_control(Window window, std::string_view name, FocusMove) {
-    control(window, name);  // it is there
-    focus_[window] = std::string(name);
-}
-
-bool FakeWindowOps::control_enabled(Window window, std::string_view name) const {
-    auto w = windows_.find(window);
-    if (w == windows_.end()) return false;
-    auto it = w->second.find(name);
-    return it != w->second.end() && !it->second.disabled;
 }
 
 void FakeWindowOps::activate_window(Window window) {
@@ -230,7 +223,7 @@ void FakeWindowOps::minimise(Window window) {
 }
 
 void FakeWindowOps::click_focus(Window window, std::string_view name) {
-    if (!control(window, name).disabled && !blocked(window)) focus_[window] = std::string(name);
+    if (!control(window, name).disabled && !blocked(window)) windows_.at(window).focus = std::string(name);
 }
 
 void FakeWindowOps::input(Window window, std::string_view name, InputRoad road, std::u16string_view text) {

@@ -91,7 +91,7 @@ public:
     std::string text(ControlAddress c) { return text(c.window, c.name); }
     bool disabled(ControlAddress c) { return disabled(c.window, c.name); }
     // The control holding the window's focus, "" for none.
-    std::string focus(Window window) const { return focused_control(window); }
+    std::string focus(Window window) const;
     // What screen readers were told, "control: text" in UTF-8, oldest first.
     std::vector<std::string> announced;
     // Whether screen readers read a modal window as a dialog here.
@@ -139,29 +139,45 @@ private:
     void show_error_box(std::string_view gbk_text) override;
     [[noreturn]] void exit_process(int status) override { throw ProgramEnded{status}; }
 
-    // A control is a row of the window's table.
-    bool has_control(Window window, std::string_view control) const override;
-    std::string control_text(Window window, std::string_view control) override;
-    void set_control_text(Window window, std::string_view control, std::string_view text) override;
-    void show_from_start(Window window, std::string_view control) override;
-    // Every control's text is in the table; those the cashier cannot type
-    // into are the held ones.
-    const std::string* held_text(Window window, std::string_view control) const override;
+    ControlPort* controls_of(Window window) const override;
     void announce(Window window, std::string_view control, std::string_view gbk_text) override;
     bool modal_reads_as_dialog() const override { return modal_as_dialog; }
-    void set_control_disabled(Window window, std::string_view control, bool disabled) override;
-    std::string focused_control(Window window) const override;
-    void focus_control(Window window, std::string_view control, FocusMove move) override;
-    bool control_enabled(Window window, std::string_view control) const override;
     void apply_visual_style(int) override {}
     // Leaves it to the test, as the program would end in its box.
     [[noreturn]] void memory_exhausted() override { throw std::bad_alloc(); }
 
+    // A window is a table of its controls, and the name of the one holding
+    // its focus.
+    class Table final : public ControlPort {
+    public:
+        Table(Window window, Controls controls) : window_(window), controls_(std::move(controls)) {}
+        Control& control(std::string_view name);
+        const Control& control(std::string_view name) const;
+        std::string focus;
+
+        bool has_control(std::string_view control) const override { return controls_.count(control) != 0; }
+        std::string control_text(std::string_view control) const override { return this->control(control).text; }
+        void set_control_text(std::string_view control, std::string_view text) override;
+        // Every control's text is in the table; those the cashier cannot
+        // type into are the held ones.
+        const std::string* held_text(std::string_view control) const override;
+        void show_from_start(std::string_view control) override { this->control(control).caret = 0; }
+        void set_control_disabled(std::string_view control, bool disabled) override {
+            this->control(control).disabled = disabled;
+        }
+        bool control_enabled(std::string_view control) const override;
+        std::string focused_control() const override { return focus; }
+        void focus_control(std::string_view control, FocusMove) override;
+
+    private:
+        Window window_;
+        Controls controls_;
+    };
+
     Control& control(Window window, std::string_view name);
 
-    std::map<Window, Controls> windows_;
-    std::map<Window, std::string> focus_;
-    std::vector<Controls> retired_;
+    std::map<Window, Table> windows_;
+    std::vector<Table> retired_;
     std::deque<Request> posted_;
 };
 

@@ -53,6 +53,22 @@ void FrameWindow::watch_screen(QScreen* s) {
     connect(s, &QScreen::geometryChanged, this, &FrameWindow::schedule_put_back);
 }
 
+void FrameWindow::focus_control(std::string_view name, FocusMove move) {
+    QWidget* w = control(name);
+    if (!w) return;
+    switch (move) {
+    case FocusMove::first:
+        w->setFocus(Qt::ActiveWindowFocusReason);
+        break;
+    case FocusMove::forwards:
+        w->setFocus(Qt::TabFocusReason);
+        break;
+    case FocusMove::backwards:
+        w->setFocus(Qt::BacktabFocusReason);
+        break;
+    }
+}
+
 void FrameWindow::set_blocked(bool blocked) {
     if (blocked_ == blocked) return;
     blocked_ = blocked;

@@ -13,28 +13,34 @@
 #include <string>
 #include <string_view>
 
+#include "app/control_port.h"
 #include "app/qt/form_controls.h"
 #include "ui/form.h"
 
 namespace tallaro {
 
-class FrameWindow final : public QWidget {
+class FrameWindow final : public QWidget, public ControlPort {
     Q_OBJECT
 public:
     explicit FrameWindow(const ui::Form& form);
 
     const ui::Form& form() const { return form_; }
 
-    // The texts, states and widgets of the form's controls.
-    std::string read_text(std::string_view control) const { return client_->read_text(control); }
-    const std::string* held_text(std::string_view control) const { return client_->held_text(control); }
-    void write_text(std::string_view control, std::string_view gbk) { client_->write_text(control, gbk); }
-    void show_from_start(std::string_view control) { client_->show_from_start(control); }
-    void set_disabled(std::string_view control, bool disabled) { client_->set_disabled(control, disabled); }
-    bool has_control(std::string_view control) const { return client_->has_control(control); }
-    bool control_enabled(std::string_view control) const { return client_->enabled(control); }
+    // The form's controls, by name, as the shell asks for them.
+    bool has_control(std::string_view control) const override { return client_->has_control(control); }
+    std::string control_text(std::string_view control) const override { return client_->read_text(control); }
+    void set_control_text(std::string_view control, std::string_view gbk) override {
+        client_->write_text(control, gbk);
+    }
+    const std::string* held_text(std::string_view control) const override { return client_->held_text(control); }
+    void show_from_start(std::string_view control) override { client_->show_from_start(control); }
+    void set_control_disabled(std::string_view control, bool disabled) override {
+        client_->set_disabled(control, disabled);
+    }
+    bool control_enabled(std::string_view control) const override { return client_->enabled(control); }
+    std::string focused_control() const override { return client_->focused(); }
+    void focus_control(std::string_view control, FocusMove move) override;
     void say(std::string_view gbk) { client_->say(gbk); }
-    std::string focused_control() const { return client_->focused(); }
     QWidget* control(std::string_view name) const { return client_->control(name); }
     // The parent of the controls that the form places in the window.
     FormControls* client_area() const { return client_; }

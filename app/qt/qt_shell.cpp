@@ -150,34 +150,7 @@ std::optional<Window> QtShell::window_of(const QWidget* widget) const {
     return std::nullopt;
 }
 
-bool QtShell::has_control(Window window, std::string_view control) const {
-    const FrameWindow* w = this->window(window);
-    return w && w->has_control(control);
-}
-
-std::string QtShell::control_text(Window window, std::string_view control) {
-    const FrameWindow& w = *this->window(window);
-    // The log is copied once, straight from the bytes kept beside it.
-    if (const std::string* held = w.held_text(control)) return copy_text(*held);
-    return copy_text(w.read_text(control));
-}
-
-void QtShell::set_control_text(Window window, std::string_view control, std::string_view text) {
-    this->window(window)->write_text(control, text);
-}
-
-void QtShell::show_from_start(Window window, std::string_view control) {
-    this->window(window)->show_from_start(control);
-}
-
-void QtShell::set_control_disabled(Window window, std::string_view control, bool disabled) {
-    this->window(window)->set_disabled(control, disabled);
-}
-
-const std::string* QtShell::held_text(Window window, std::string_view control) const {
-    const FrameWindow* w = this->window(window);
-    return w ? w->held_text(control) : nullptr;
-}
+ControlPort* QtShell::controls_of(Window window) const { return this->window(window); }
 
 void QtShell::announce(Window window, std::string_view, std::string_view gbk_text) {
     if (FrameWindow* w = this->window(window)) w->say(gbk_text);
@@ -185,32 +158,6 @@ void QtShell::announce(Window window, std::string_view, std::string_view gbk_tex
 
 // A window loaded modally reads as a dialog (app/qt/accessible_controls.cpp).
 bool QtShell::modal_reads_as_dialog() const { return true; }
-
-std::string QtShell::focused_control(Window window) const {
-    const FrameWindow* w = this->window(window);
-    return w ? w->focused_control() : "";
-}
-
-void QtShell::focus_control(Window window, std::string_view control, FocusMove move) {
-    QWidget* w = this->window(window)->control(control);
-    if (!w) return;
-    switch (move) {
-    case FocusMove::first:
-        w->setFocus(Qt::ActiveWindowFocusReason);
-        break;
-    case FocusMove::forwards:
-        w->setFocus(Qt::TabFocusReason);
-        break;
-    case FocusMove::backwards:
-        w->setFocus(Qt::BacktabFocusReason);
-        break;
-    }
-}
-
-bool QtShell::control_enabled(Window window, std::string_view control) const {
-    const FrameWindow* w = this->window(window);
-    return w && w->control_enabled(control);
-}
 
 void QtShell::apply_visual_style(int style) { styles_.apply(style); }
 

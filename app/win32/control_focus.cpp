@@ -6,7 +6,7 @@
 
 namespace tallaro {
 
-void FormWindow::set_disabled(std::string_view name, bool disabled) {
+void FormWindow::set_control_disabled(std::string_view name, bool disabled) {
     HWND w = control(name);
     if (!w) return;
     EnableWindow(w, disabled ? FALSE : TRUE);
@@ -19,7 +19,7 @@ std::string FormWindow::focused_control() const {
     return row ? std::string(row->name) : "";
 }
 
-void FormWindow::focus_control(std::string_view name) {
+void FormWindow::focus_control(std::string_view name, FocusMove) {
     HWND w = control(name);
     if (!w) return;
     if (GetActiveWindow() == hwnd_) {

@@ -13,7 +13,7 @@
 
 namespace tallaro {
 
-std::string FormWindow::read_text(std::string_view name) const {
+std::string FormWindow::control_text(std::string_view name) const {
     if (auto it = held_.find(name); it != held_.end()) return it->second.gbk();
     HWND w = control(name);
     if (!w) return {};
@@ -38,7 +38,7 @@ std::wstring shown_text(const ui::Control& row, std::string_view gbk) {
 
 }  // namespace
 
-void FormWindow::write_text(std::string_view name, std::string_view gbk) {
+void FormWindow::set_control_text(std::string_view name, std::string_view gbk) {
     HWND w = control(name);
     if (!w) return;
     std::optional<std::string_view> tail;

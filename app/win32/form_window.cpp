@@ -88,7 +88,7 @@ void FormWindow::build() {
         SetWindowPos(control(c->name), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     for (const ui::Control& c : form_.controls) {
-        if (!c.text.empty()) write_text(c.name, gbk_from_utf8(c.text));
+        if (!c.text.empty()) set_control_text(c.name, gbk_from_utf8(c.text));
     }
 }
 

@@ -29,6 +29,7 @@
 #include <utility>
 
 #include "app/accessibility.h"
+#include "app/control_port.h"
 #include "app/form_walk.h"
 #include "app/held_text.h"
 #include "ui/form.h"
@@ -44,7 +45,7 @@ class Fonts;
 using HighContrastProbe = bool (*)();
 void set_high_contrast_probe(HighContrastProbe probe);
 
-class FormWindow {
+class FormWindow final : public ControlPort {
 public:
     struct Events {
         std::function<void(std::string_view control)> clicked;
@@ -78,18 +79,16 @@ public:
     const ui::Form& form() const { return form_; }
     HWND handle() const { return hwnd_; }
     HWND control(std::string_view name) const;
-    bool has_control(std::string_view name) const { return control(name) != nullptr; }
+    bool has_control(std::string_view name) const override { return control(name) != nullptr; }
     // The form row of one of this window's control windows, or nullptr.
     const ui::Control* row_of(HWND control) const;
 
-    // GBK texts in and out.
-    std::string read_text(std::string_view name) const;
-    void write_text(std::string_view name, std::string_view gbk);
-    // An edit box's caret at its start, the box shown from its first line.
-    void show_from_start(std::string_view name);
-    void set_disabled(std::string_view name, bool disabled);
-    // The text kept beside a control the cashier cannot type into, or nullptr.
-    const std::string* held_text(std::string_view name) const;
+    // GBK texts in and out, as the shell asks for them (app/control_port.h).
+    std::string control_text(std::string_view name) const override;
+    void set_control_text(std::string_view name, std::string_view gbk) override;
+    void show_from_start(std::string_view name) override;
+    void set_control_disabled(std::string_view name, bool disabled) override;
+    const std::string* held_text(std::string_view name) const override;
     // Says a live control's text (GBK) to screen readers.
     void say(std::string_view name, std::string_view gbk);
 
@@ -100,14 +99,11 @@ public:
     void retire();
     bool retired() const { return retired_; }
 
-    // The control holding the focus while the window is active, or the one
-    // to get it back when it is active again; "" for none.
-    std::string focused_control() const;
-    // Gives a control the focus, or the focus to come back to while the
-    // window is not active.
-    void focus_control(std::string_view name);
-    // Enabled and shown: a control that can take the focus.
-    bool control_enabled(std::string_view name) const;
+    // The focus while the window is active, or the one to get it back when
+    // it is active again; a control that can take it is enabled and shown.
+    std::string focused_control() const override;
+    void focus_control(std::string_view name, FocusMove move) override;
+    bool control_enabled(std::string_view name) const override;
     // Tab reached the window.
     void press_tab(bool backwards) {
         if (events_.tab_pressed) events_.tab_pressed(backwards);

@@ -187,34 +187,7 @@ void Win32Shell::exit_process(int status) noexcept {
     ExitProcess(static_cast<UINT>(status));
 }
 
-bool Win32Shell::has_control(Window window, std::string_view control) const {
-    const FormWindow* w = this->window(window);
-    return w && w->has_control(control);
-}
-
-std::string Win32Shell::control_text(Window window, std::string_view control) {
-    const FormWindow& w = *this->window(window);
-    // A held text (the sales log's) is copied once, straight from its bytes.
-    if (const std::string* held = w.held_text(control)) return copy_text(*held);
-    return copy_text(w.read_text(control));
-}
-
-void Win32Shell::set_control_text(Window window, std::string_view control, std::string_view text) {
-    this->window(window)->write_text(control, text);
-}
-
-void Win32Shell::show_from_start(Window window, std::string_view control) {
-    this->window(window)->show_from_start(control);
-}
-
-void Win32Shell::set_control_disabled(Window window, std::string_view control, bool disabled) {
-    this->window(window)->set_disabled(control, disabled);
-}
-
-const std::string* Win32Shell::held_text(Window window, std::string_view control) const {
-    const FormWindow* w = this->window(window);
-    return w ? w->held_text(control) : nullptr;
-}
+ControlPort* Win32Shell::controls_of(Window window) const { return this->window(window); }
 
 void Win32Shell::announce(Window window, std::string_view control, std::string_view gbk_text) {
     if (FormWindow* w = this->window(window)) w->say(control, gbk_text);
@@ -223,20 +196,6 @@ void Win32Shell::announce(Window window, std::string_view control, std::string_v
 // The checkout is not a dialog to screen readers here: what its loading wrote
 // is announced as it shows.
 bool Win32Shell::modal_reads_as_dialog() const { return false; }
-
-std::string Win32Shell::focused_control(Window window) const {
-    const FormWindow* w = this->window(window);
-    return w ? w->focused_control() : "";
-}
-
-void Win32Shell::focus_control(Window window, std::string_view control, FocusMove) {
-    if (FormWindow* w = this->window(window)) w->focus_control(control);
-}
-
-bool Win32Shell::control_enabled(Window window, std::string_view control) const {
-    const FormWindow* w = this->window(window);
-    return w && w->control_enabled(control);
-}
 
 void Win32Shell::apply_visual_style(int style) {
     for (auto& [w, form] : windows_) form->apply_visual_style(style);

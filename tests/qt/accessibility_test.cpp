@@ -194,7 +194,7 @@ void AccessibilityTest::written_captions_are_announced() {
     QWidget* w = top.control(name_of_control);
     QVERIFY(w);
     g_events.clear();
-    top.write_text(name_of_control, gbk_from_utf8(text.toStdString()));
+    top.set_control_text(name_of_control, gbk_from_utf8(text.toStdString()));
     QCOMPARE(accessible(w, QAccessible::Name), name);
     if (!QAccessible::isActive()) QSKIP("no accessibility bridge on this platform: announcements not checked");
     QCOMPARE(::name_changes(w), name_changes);

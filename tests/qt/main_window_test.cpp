@@ -76,7 +76,7 @@ void MainWindowTest::widget_tree_matches_form() {
     QVERIFY(top.client_area()->rect().contains(in_client));
     QCOMPARE(w->isEnabled(), c.enabled);
     QCOMPARE(bool(w->focusPolicy() & Qt::TabFocus), c.tab_stop);
-    QCOMPARE(utf8_from_gbk(top.read_text(c.name)), std::string(c.text));
+    QCOMPARE(utf8_from_gbk(top.control_text(c.name)), std::string(c.text));
 
     QString shown = utf8(c.text);
     shown.replace("\r\n", "\n");
