@@ -47,7 +47,7 @@ bool WindowLifecycle::wait_ended(int wait) const {
 bool WindowLifecycle::load(Window window, bool modal, std::optional<Window> owner) {
     if (auto it = instances_.find(window); it != instances_.end()) {
         if (!it->second.marked) {
-            host_.bring_forward(window);
+            host_.raise_window(window, true);
             return true;
         }
         destroy_instance(window);
@@ -83,7 +83,7 @@ bool WindowLifecycle::load(Window window, bool modal, std::optional<Window> owne
     };
     {
         Pop pop{waits_};
-        host_.run_modal_wait(id);
+        host_.run_nested_loop(id);
     }
     if (Instance* inst = current(window, id)) inst->waiting = false;
     // The instance may be long gone; the outer loop takes what is queued.
@@ -95,7 +95,7 @@ bool WindowLifecycle::destroy(Window window) {
     auto it = instances_.find(window);
     if (it == instances_.end()) return false;
     it->second.marked = true;
-    queue(Request{Request::destroy, window, it->second.id, 0});
+    queue(Queued{Queued::destroy, window, it->second.id, 0});
     return true;
 }
 
@@ -104,7 +104,7 @@ void WindowLifecycle::close(Window window, int id) {
     destroy_instance(window);
 }
 
-void WindowLifecycle::queue(Request request) {
+void WindowLifecycle::queue(Queued request) {
     requests_.push_back(request);
     host_.post_drain();
 }
@@ -112,8 +112,8 @@ void WindowLifecycle::queue(Request request) {
 void WindowLifecycle::drain() {
     if (keeping_) return;
     while (!requests_.empty()) {
-        const Request r = requests_.front();
-        if (r.kind == Request::quit) {
+        const Queued r = requests_.front();
+        if (r.kind == Queued::quit) {
             if (!waits_.empty()) {
                 end_wait(waits_.back().id);
                 return;
@@ -145,22 +145,22 @@ void WindowLifecycle::destroy_instance(Window window) {
     if (inst.modal) {
         // Input goes back to the window that is left, which may be new.
         for (const auto& [other, other_inst] : instances_) {
-            if (other_inst.enabled) host_.activate(other);
+            if (other_inst.enabled) host_.raise_window(other, false);
         }
     }
-    if (loop_started_ && instances_.empty()) queue(Request{Request::quit, window, 0, 0});
+    if (loop_started_ && instances_.empty()) queue(Queued{Queued::quit, window, 0, 0});
 }
 
 void WindowLifecycle::set_enabled(Window window, Instance& inst, bool enabled) {
     inst.enabled = enabled;
-    host_.set_blocked(window, !enabled);
+    host_.set_window_blocked(window, !enabled);
 }
 
 void WindowLifecycle::end_wait(int wait) {
     for (Wait& w : waits_) {
         if (w.id == wait) w.ending = true;
     }
-    host_.end_modal_wait(wait);
+    host_.end_nested_loop(wait);
 }
 
 }  // namespace tallaro

@@ -15,38 +15,40 @@
 
 namespace tallaro {
 
-// What the lifecycle asks of the toolkit. A window named here is the one
-// whose instance the lifecycle has just created, or has loaded.
+// What the lifecycle asks of the shell that carries it out. A window named
+// here is the one whose instance the lifecycle has just created, or has
+// loaded. The first part is the shell's own, around what the toolkit does;
+// the second is the toolkit's, each a primitive every host writes
+// (app/window_shell.h), which the lifecycle asks for directly.
 class WindowHost {
 public:
     virtual ~WindowHost() = default;
 
-    // Makes the window's widget, every control with its form text, for
-    // instance `id` (its events carry that id), to be shown modal or not.
-    // False when that fails.
+    // Makes the window of instance `id` from its form (its events carry that
+    // id), to be shown modal or not. False when that fails.
     virtual bool create(Window window, int id, bool modal) = 0;
     // Runs the window form's created operation.
     virtual void run_created(Window window) = 0;
     // Puts a fresh window on screen, on top and with the input; a modal one
     // stays off the taskbar.
     virtual void show(Window window, bool modal) = 0;
-    // Restores the window if it is minimised, raises it and gives it the input.
-    virtual void bring_forward(Window window) = 0;
-    // Raises the window and gives it the input.
-    virtual void activate(Window window) = 0;
-    // A blocked window takes no input and says so to accessibility tools.
-    virtual void set_blocked(Window window, bool blocked) = 0;
-    // The window's instance is gone: its widget goes, when nothing of it runs.
+    // The window's instance is gone: the window goes, when nothing of it runs.
     virtual void bury(Window window) = 0;
-    // Waits, taking events, until end_modal_wait(wait) has been asked and the
-    // current event is over. Waits nest: the innermost returns first.
-    virtual void run_modal_wait(int wait) = 0;
-    virtual void end_modal_wait(int wait) = 0;
     // drain() is to run soon, from the event loop, after the events already
     // queued.
     virtual void post_drain() = 0;
     // Ends the event loop with this status.
     virtual void quit(int status) = 0;
+
+    // Raises the window and gives it the input; restores it first when
+    // `restore` and it is minimised.
+    virtual void raise_window(Window window, bool restore) = 0;
+    // A blocked window takes no input and says so to accessibility tools.
+    virtual void set_window_blocked(Window window, bool blocked) = 0;
+    // Takes events until end_nested_loop(wait) has been asked and the
+    // current event is over. Loops nest: the innermost returns first.
+    virtual void run_nested_loop(int wait) = 0;
+    virtual void end_nested_loop(int wait) = 0;
 };
 
 class WindowLifecycle {
@@ -107,7 +109,8 @@ public:
     bool wait_ended(int wait) const;
 
 private:
-    struct Request {
+    // A destruction or quit request, queued until the drain takes it.
+    struct Queued {
         enum Kind { destroy, quit } kind;
         Window window;
         int id;
@@ -122,11 +125,11 @@ private:
     void destroy_instance(Window window);
     void set_enabled(Window window, Instance& inst, bool enabled);
     void end_wait(int wait);
-    void queue(Request request);
+    void queue(Queued request);
 
     WindowHost& host_;
     std::map<Window, Instance> instances_;
-    std::deque<Request> requests_;
+    std::deque<Queued> requests_;
     std::vector<Wait> waits_;  // innermost last
     int next_id_ = 1;
     bool loop_started_ = false;

@@ -273,12 +273,6 @@ void WindowShell::show(Window window, bool modal) {
         announce(window, due.control, due.text);
 }
 
-void WindowShell::bring_forward(Window window) { raise_window(window, true); }
-
-void WindowShell::activate(Window window) { raise_window(window, false); }
-
-void WindowShell::set_blocked(Window window, bool blocked) { set_window_blocked(window, blocked); }
-
 void WindowShell::bury(Window window) {
     announcements_.erase(window);
     retire_window(window);
@@ -287,10 +281,6 @@ void WindowShell::bury(Window window) {
 }
 
 void WindowShell::post_destroy() { post(Request::destroy, std::chrono::milliseconds{0}); }
-
-void WindowShell::run_modal_wait(int wait) { run_nested_loop(wait); }
-
-void WindowShell::end_modal_wait(int wait) { end_nested_loop(wait); }
 
 void WindowShell::post_drain() {
     // Set only once the request is really on its way: a failed post leaves

@@ -104,12 +104,8 @@ protected:
     // Puts a fresh window on screen, on top and with the input; a modal one
     // stays off the taskbar.
     virtual void show_window(Window window, bool modal) = 0;
-    // Raises the window and gives it the input; restores it first when
-    // `restore` and it is minimised.
-    virtual void raise_window(Window window, bool restore) = 0;
+    // raise_window and set_window_blocked: app/window_lifecycle.h.
     virtual bool window_minimised(Window window) const = 0;
-    // A blocked window takes no input and says so to accessibility tools.
-    virtual void set_window_blocked(Window window, bool blocked) = 0;
     // The window's instance is gone: it hides and takes nothing more, and
     // stays made until destroy_retired_windows().
     virtual void retire_window(Window window) = 0;
@@ -117,10 +113,7 @@ protected:
     // Asks the event loop to call take(request) after `delay`, or as the
     // next posted event without one. False when it cannot.
     virtual bool post(Request request, std::chrono::milliseconds delay) = 0;
-    // Takes events until end_nested_loop(wait) has been asked and the
-    // current event is over. Loops nest: the innermost returns first.
-    virtual void run_nested_loop(int wait) = 0;
-    virtual void end_nested_loop(int wait) = 0;
+    // run_nested_loop and end_nested_loop: app/window_lifecycle.h.
     // Ends the outer event loop with this status.
     virtual void quit_loop(int status) = 0;
     // Shows the error box (title "错误", an error icon, one OK button, no
@@ -195,16 +188,12 @@ protected:
     void lower_hold() { --hold_; }
 
 private:
-    // WindowHost: the lifecycle's side, carried out with the primitives.
+    // WindowHost: the shell's own side of the lifecycle, around the
+    // primitives.
     bool create(Window window, int id, bool modal) final;
     void run_created(Window window) final;
     void show(Window window, bool modal) final;
-    void bring_forward(Window window) final;
-    void activate(Window window) final;
-    void set_blocked(Window window, bool blocked) final;
     void bury(Window window) final;
-    void run_modal_wait(int wait) final;
-    void end_modal_wait(int wait) final;
     void post_drain() final;
     void quit(int status) final;
 

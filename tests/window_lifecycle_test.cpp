@@ -33,20 +33,21 @@ public:
         if (created) created(w);
     }
     void show(Window w, bool modal) override { calls.push_back("show " + name(w) + (modal ? " modal" : "")); }
-    void bring_forward(Window w) override { calls.push_back("forward " + name(w)); }
-    void activate(Window w) override { calls.push_back("activate " + name(w)); }
-    void set_blocked(Window w, bool blocked) override {
+    void bury(Window w) override { calls.push_back("bury " + name(w)); }
+    void post_drain() override {}
+    void quit(int status) override { calls.push_back("quit " + std::to_string(status)); }
+    void raise_window(Window w, bool restore) override {
+        calls.push_back((restore ? "forward " : "activate ") + name(w));
+    }
+    void set_window_blocked(Window w, bool blocked) override {
         calls.push_back((blocked ? "block " : "unblock ") + name(w));
     }
-    void bury(Window w) override { calls.push_back("bury " + name(w)); }
-    void run_modal_wait(int wait) override {
+    void run_nested_loop(int wait) override {
         calls.push_back("wait " + std::to_string(wait));
         if (waiting) waiting(wait);
         calls.push_back("wait " + std::to_string(wait) + " over");
     }
-    void end_modal_wait(int wait) override { calls.push_back("end wait " + std::to_string(wait)); }
-    void post_drain() override {}
-    void quit(int status) override { calls.push_back("quit " + std::to_string(status)); }
+    void end_nested_loop(int wait) override { calls.push_back("end wait " + std::to_string(wait)); }
 };
 
 using Calls = std::vector<std::string>;
