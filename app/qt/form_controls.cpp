@@ -70,17 +70,23 @@ QFont font_for(const ui::Font& f) {
 
 QColor rgb(std::uint32_t value) { return QColor::fromRgb(static_cast<QRgb>(value) | 0xFF000000u); }
 
-// Black text on white in every state of an edit box, read-only included;
-// the selection shown in the box's own colours, that is not at all.
-QPalette unfocused_edit_palette() {
+// A colour of the shared rule (app/accessibility.h) in a palette role of
+// every group; a system colour is the palette's own already.
+void set_colour(QPalette& p, QPalette::ColorRole role, const Colour& c) {
+    if (c.system == SystemColour::none) p.setColor(role, rgb(c.rgb));
+}
+
+// An edit box's colours in every state, read-only and disabled included;
+// the selection shown in the box's own colours, that is not at all. The
+// rule gives every edit box the same, so one palette serves them all.
+QPalette unfocused_edit_palette(const ui::Control& row) {
     QPalette p = QApplication::palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::Base, Qt::white);
-        p.setColor(group, QPalette::Text, Qt::black);
-    }
+    const ControlColours colours = control_colours(row, false);
+    set_colour(p, QPalette::Base, colours.background);
+    set_colour(p, QPalette::Text, colours.text);
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(group, QPalette::Highlight, Qt::white);
-        p.setColor(group, QPalette::HighlightedText, Qt::black);
+        p.setColor(group, QPalette::Highlight, p.color(group, QPalette::Base));
+        p.setColor(group, QPalette::HighlightedText, p.color(group, QPalette::Text));
     }
     // Nothing in it is to be resolved against a parent's: a widget then
     // takes the palette as it is, shared, instead of a resolved copy of it.
@@ -93,12 +99,12 @@ QPalette unfocused_edit_palette() {
 // images drawn with it (the sales log's scroll bar) are cached once for all
 // windows rather than once for each main window, which would never be
 // reused. A palette set on each box would be a fresh one for each window.
-void use_edit_palette(QWidget* w) {
+void use_edit_palette(QWidget* w, const ui::Control& row) {
     static QSet<QByteArray> done;
     const QByteArray cls = w->metaObject()->className();
     if (done.contains(cls)) return;
     done.insert(cls);
-    QApplication::setPalette(unfocused_edit_palette(), cls.constData());
+    QApplication::setPalette(unfocused_edit_palette(row), cls.constData());
 }
 
 // An edit box shows its selection only while it has the focus: without it
@@ -221,7 +227,7 @@ QWidget* FormControls::make_control(const ui::Control& c, QWidget* parent) {
             e->setReadOnly(c.input == ui::Input::read_only);
             w = e;
         }
-        use_edit_palette(w);
+        use_edit_palette(w, c);
         w->installEventFilter(new SelectionWhileFocused(w));
         break;
     case ui::Kind::label: {
@@ -233,8 +239,9 @@ QWidget* FormControls::make_control(const ui::Control& c, QWidget* parent) {
         l->setAlignment(Qt::AlignLeft | (c.word_wrap ? Qt::AlignTop : Qt::AlignVCenter));
         l->setAutoFillBackground(true);
         QPalette p = l->palette();
-        if (c.background) p.setColor(QPalette::Window, rgb(*c.background));
-        p.setColor(QPalette::WindowText, rgb(c.text_color));
+        const ControlColours colours = control_colours(c, false);
+        set_colour(p, QPalette::Window, colours.background);
+        set_colour(p, QPalette::WindowText, colours.text);
         l->setPalette(p);
         w = l;
         break;
