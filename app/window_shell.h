@@ -6,23 +6,22 @@
 // the window is made; which clicks run; the windows retired and when they
 // are destroyed (never while a click of theirs is on the stack); the queued
 // requests taken ahead of waiting input; handing the activation back to the
-// modal window; the close request; the fatal error and the end of the
-// program; the visual-style switch.
+// modal window, never in front of the error box; the close request; the
+// fatal error and the end of the program; the visual-style switch.
 //
-// The focus follows rules of its own here too: where a window's focus
+// The controls follow rules of their own here too: where a window's focus
 // starts, the Tab cycle, and where the focus goes when its control is
-// disabled. A write leaves an edit box's caret at its start, the box shown
-// from its first line. So do the announcements: which writes of a live text a screen
-// reader hears, and when (app/accessibility.h).
+// disabled; a write leaves an edit box's caret at its start, the box shown
+// from its first line; which writes of a live text a screen reader hears,
+// and when (app/accessibility.h).
 //
 // A host (the Qt shell, the Win32 host, the tests' fake) supplies only what
 // its toolkit does, the primitives below: make, show, raise, block, retire
-// and destroy a window; set a control's text or flag; read and move the
-// focus; announce a text; post a request to its event loop; run a nested
-// loop; show a message box; end the process. It calls back when its
-// toolkit delivers a click, a Tab key, a close request, an activation or a
-// press on a blocked window, a window that wants its focus, a posted
-// request, or input.
+// and destroy a window; its controls (app/control_port.h); announce a text;
+// post a request to its event loop; run a nested loop; show a message box;
+// end the process. It calls back when its toolkit delivers a click, a Tab
+// key, a close request, an activation or a press on a blocked window, a
+// window that wants its focus, a posted request, or input.
 
 #include <chrono>
 #include <map>

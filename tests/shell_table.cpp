@@ -1,8 +1,10 @@
 // The shell's behaviour, one table for every host (see tests/shell_table.h):
 // which clicks run, the Tab cycle of both forms, what each road of input
-// puts into each kind of box, the hand-back to the modal window, the
-// queued destruction at the end of a bill and the end of the modal wait,
-// close requests. The texts are the forms' and the register logic's.
+// puts into each kind of box (a paste's first line, no length limit), the
+// caret a write leaves, what screen readers hear, the hand-back to the
+// modal window and nothing in front of the error box, the queued
+// destruction at the end of a bill and the end of the modal wait, close
+// requests. The texts are the forms' and the register logic's.
 
 #include "tests/shell_table.h"
 
