@@ -16,6 +16,10 @@ std::u16string typed_filter(std::u16string_view text) {
     return kept;
 }
 
+bool tool_action_taken(bool window_takes_input, bool control_enabled) {
+    return window_takes_input && control_enabled;
+}
+
 std::optional<std::size_t> length_limit(const ui::Control&) { return std::nullopt; }
 
 std::optional<std::u16string> admitted_text(const ui::Control& row, bool window_takes_input, InputRoad road,

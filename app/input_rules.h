@@ -39,6 +39,12 @@ enum class InputRoad {
 std::optional<std::u16string> admitted_text(const ui::Control& row, bool window_takes_input, InputRoad road,
                                             std::u16string_view text);
 
+// Whether an accessibility tool's action on a control (a press) is taken:
+// only while the control's window takes input and the control is enabled.
+// Otherwise the tool is told no at once, and offered no action: an action
+// taken and then dropped would be a failure reported as success.
+bool tool_action_taken(bool window_takes_input, bool control_enabled);
+
 // How many UTF-16 units a box holds at the most: none of them has a limit
 // (std::nullopt), so that a long paste goes in whole. A host sets its
 // toolkit's limit from it as it makes the box.

@@ -15,6 +15,7 @@ public:
 
     WindowShell& shell() override { return ops_; }
     void click(Window w, std::string_view control) override { ops_.click(w, control); }
+    bool tool_press(Window w, std::string_view control) override { return ops_.tool_press(w, control); }
     void tab(Window w, bool backwards) override { ops_.tab(w, backwards); }
     std::string focus(Window w) override { return ops_.loaded(w) ? ops_.focus(w) : ""; }
     void focus_on(Window w, std::string_view control) override { ops_.click_focus(w, control); }

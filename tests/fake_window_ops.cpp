@@ -249,6 +249,12 @@ void FakeWindowOps::click(Window window, std::string_view name) {
     clicked(window, instance(window).id, name);
 }
 
+bool FakeWindowOps::tool_press(Window window, std::string_view name) {
+    if (!tool_action_taken(!blocked(window), !control(window, name).disabled)) return false;
+    clicked(window, instance(window).id, name);
+    return true;
+}
+
 std::string FakeWindowOps::text(Window window, std::string_view name) {
     return utf8_from_gbk(control(window, name).text);
 }

@@ -70,6 +70,9 @@ public:
     // button that is not disabled reaches the shell.
     void click(Window window, std::string_view control);
     void click(ControlAddress c) { click(c.window, c.name); }
+    // A tool's press on a control, as a host's accessible object answers it
+    // through the shared rule; whether it was taken.
+    bool tool_press(Window window, std::string_view control);
     // A Tab key (Shift+Tab when `backwards`) to the window's focus.
     void tab(Window window, bool backwards) { tab_pressed(window, instance(window).id, backwards); }
     // The focus put on a control, as a click on it puts it.

@@ -74,6 +74,23 @@ TEST_F(ShellTable, NoClickRunsOnTheBlockedWindow) {
     EXPECT_EQ(driver->text(k_main, "编辑框3"), "2");
 }
 
+// A tool's press (a screen reader's) on a button of the blocked main window
+// is refused at once and runs nothing; the same press ran before the
+// checkout opened.
+TEST_F(ShellTable, ToolPressOnTheBlockedWindowIsRefused) {
+    driver->click(k_main, "按钮1");
+    ASSERT_TRUE(driver->wait_until([&] { return driver->tool_press(k_main, "按钮6"); }))
+        << "the press never arrived";
+    ASSERT_TRUE(driver->wait_until([&] { return driver->text(k_main, "编辑框3") == "2"; }));
+    EXPECT_TRUE(driver->with_checkout([&] {
+        EXPECT_FALSE(driver->tool_press(k_main, "按钮6")) << "the blocked window's button took the press";
+        driver->settle();
+        EXPECT_EQ(driver->text(k_main, "编辑框3"), "2");
+        driver->close_request(k_checkout);
+    }));
+    EXPECT_EQ(driver->text(k_main, "编辑框3"), "2");
+}
+
 // --- Where the focus goes ---
 
 // 开始收银 disables itself under the focus and enables the bill's buttons:
@@ -360,9 +377,13 @@ TEST_F(ShellTable, NothingComesForwardUnderTheHold) {
         driver->minimise(k_checkout);
         ASSERT_TRUE(driver->wait_until([&] { return driver->minimised(k_checkout); }));
         driver->press(k_main);
-        ASSERT_TRUE(driver->wait_until([&] { return !driver->minimised(k_checkout); })) << "the press never arrived";
+        // The checkout back in front, and whatever the window manager's
+        // activations asked for meanwhile over, before it is minimised again.
+        ASSERT_TRUE(driver->wait_until([&] {
+            return !driver->minimised(k_checkout) && driver->active(k_checkout) &&
+                   !driver->shell().hand_back_pending();
+        })) << "the press never arrived";
         driver->minimise(k_checkout);
-        // Whatever the window manager's activations asked for is over.
         ASSERT_TRUE(driver->wait_until([&] {
             return driver->minimised(k_checkout) && !driver->shell().hand_back_pending();
         }));

@@ -29,6 +29,9 @@ public:
 
     // A mouse click in the middle of a control, through the toolkit.
     virtual void click(Window w, std::string_view control) = 0;
+    // An accessibility tool's press of a button, as a screen reader makes
+    // it; whether the tool was told it is taken.
+    virtual bool tool_press(Window w, std::string_view control) = 0;
     // A Tab key (Shift+Tab when `backwards`) to the focus of the window.
     virtual void tab(Window w, bool backwards) = 0;
     // The name of the focused control of the window, "" for none.

@@ -204,7 +204,8 @@ bool InputGate::takes_edit(const QWidget* control) {
 
 bool InputGate::takes_action(const QWidget* control) {
     const FrameWindow* form = nullptr;
-    return row_of(control, &form) && form && !form->blocked() && !form->retired() && control->isEnabled();
+    return row_of(control, &form) && form &&
+           tool_action_taken(!form->blocked() && !form->retired(), control->isEnabled());
 }
 
 bool InputGate::stops(QObject* receiver, QEvent* event) const {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/accessibility.h"
+#include "app/input_rules.h"
 #include "app/win32/wide_text.h"
 
 namespace tallaro {
@@ -286,7 +287,8 @@ private:
     // The control and its window take input: a tool may act on it, as a
     // person may. A modal window blocks its window by disabling it.
     bool takes_action() const {
-        return IsWindow(hwnd_) && IsWindowEnabled(hwnd_) && IsWindowEnabled(GetAncestor(hwnd_, GA_ROOT));
+        return IsWindow(hwnd_) &&
+               tool_action_taken(IsWindowEnabled(GetAncestor(hwnd_, GA_ROOT)), IsWindowEnabled(hwnd_));
     }
 
     ~AccessibleControl() {

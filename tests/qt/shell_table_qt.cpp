@@ -95,6 +95,14 @@ public:
         }
         }
     }
+    bool tool_press(Window w, std::string_view control) override {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget(w, control));
+        QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
+        const QString press = QAccessibleActionInterface::pressAction();
+        if (!actions || !actions->actionNames().contains(press)) return false;
+        actions->doAction(press);
+        return true;
+    }
     std::size_t caret(Window w, std::string_view control) override {
         QWidget* target = widget(w, control);
         if (auto* line = qobject_cast<QLineEdit*>(target)) return static_cast<std::size_t>(line->cursorPosition());

@@ -10,6 +10,7 @@
 #include <windows.h>
 // after windows.h, which it needs
 #include <imm.h>
+#include <oleacc.h>
 
 #include <chrono>
 #include <thread>
@@ -42,6 +43,9 @@ void post_click(HWND control) {
 class Win32Driver final : public ShellDriver {
 public:
     Win32Driver() {
+        // A tool's press goes through COM, as the program's own start-up
+        // sets it up.
+        com_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
         set_floating_point_environment();
         register_state = {};
         shell_ = std::make_unique<TableShell<Win32Shell>>(GetModuleHandleW(nullptr));
@@ -53,6 +57,7 @@ public:
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
+        if (com_) CoUninitialize();
     }
 
     WindowShell& shell() override { return *shell_; }
@@ -121,6 +126,19 @@ public:
         if (road == InputRoad::dropped)
             return "the standard edit control takes no drops: text dragged onto it is refused on Windows";
         return std::nullopt;
+    }
+    bool tool_press(Window w, std::string_view control) override {
+        IAccessible* object = nullptr;
+        if (FAILED(AccessibleObjectFromWindow(shell_->control(w, control), static_cast<DWORD>(OBJID_CLIENT),
+                                              IID_IAccessible, reinterpret_cast<void**>(&object))) ||
+            !object)
+            return false;
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        const HRESULT pressed = object->accDoDefaultAction(self);
+        object->Release();
+        return pressed == S_OK;
     }
     std::size_t caret(Window w, std::string_view control) override {
         DWORD start = 0;
@@ -207,6 +225,7 @@ private:
 
     FixedClock clock_{LocalTime{2024, 3, 5, 8, 7, 9}};
     std::unique_ptr<TableShell<Win32Shell>> shell_;
+    bool com_ = false;
     bool ran_ = false;
     const std::function<void()>* inside_ = nullptr;
     static inline Win32Driver* current = nullptr;
