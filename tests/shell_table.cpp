@@ -370,32 +370,35 @@ TEST_F(ShellTable, MinimisedCheckoutStaysUntilAPress) {
 
 // While the hold is up (the error box above all) nothing comes in front of
 // it: neither a press on the blocked main window nor its activation brings
-// the checkout back. The same press brought it back just before.
+// the minimised checkout back. Once the hold is down the same press does.
 TEST_F(ShellTable, NothingComesForwardUnderTheHold) {
     driver->click(k_main, "按钮1");
     EXPECT_TRUE(driver->with_checkout([&] {
-        driver->minimise(k_checkout);
-        ASSERT_TRUE(driver->wait_until([&] { return driver->minimised(k_checkout); }));
-        driver->press(k_main);
-        // The checkout back in front, and whatever the window manager's
-        // activations asked for meanwhile over, before it is minimised again.
-        ASSERT_TRUE(driver->wait_until([&] {
-            return !driver->minimised(k_checkout) && driver->active(k_checkout) &&
-                   !driver->shell().hand_back_pending();
-        })) << "the press never arrived";
-        driver->minimise(k_checkout);
-        ASSERT_TRUE(driver->wait_until([&] {
-            return driver->minimised(k_checkout) && !driver->shell().hand_back_pending();
-        }));
-        driver->hold();
-        const int run = driver->shell().hand_backs_run();
-        driver->press(k_main);
-        driver->activate(k_main);
-        driver->settle();
-        EXPECT_FALSE(driver->shell().hand_back_pending());
-        EXPECT_EQ(driver->shell().hand_backs_run(), run);
-        EXPECT_TRUE(driver->minimised(k_checkout)) << "the checkout came forward under the hold";
-        driver->release_hold();
+        // A step that fails leaves the rest out; the checkout closes anyway.
+        [&] {
+            // Minimised as in the row above, the hand-back that the window
+            // manager's activation of the main window asks for over.
+            driver->minimise(k_checkout);
+            ASSERT_TRUE(driver->wait_until([&] { return driver->minimised(k_checkout); }));
+            int run = driver->shell().hand_backs_run();
+            driver->activate(k_main);
+            ASSERT_TRUE(driver->wait_until([&] {
+                return driver->shell().hand_backs_run() > run && !driver->shell().hand_back_pending();
+            }));
+            ASSERT_TRUE(driver->minimised(k_checkout));
+            driver->hold();
+            run = driver->shell().hand_backs_run();
+            driver->press(k_main);
+            driver->activate(k_main);
+            driver->settle();
+            EXPECT_FALSE(driver->shell().hand_back_pending());
+            EXPECT_EQ(driver->shell().hand_backs_run(), run);
+            EXPECT_TRUE(driver->minimised(k_checkout)) << "the checkout came forward under the hold";
+            driver->release_hold();
+            driver->press(k_main);
+            EXPECT_TRUE(driver->wait_until([&] { return !driver->minimised(k_checkout); }))
+                << "the press never arrived";
+        }();
         driver->close_request(k_checkout);
     }));
 }
