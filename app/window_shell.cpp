@@ -97,18 +97,20 @@ void WindowShell::fatal_error(std::string_view message) {
 void WindowShell::tab_pressed(Window window, int id, bool backwards) {
     if (!lifecycle_.takes_input(window, id)) return;
     const ui::Form& form = ui::form_of(window);
-    const ui::Control* from = ui::find_control(form, controls(window).focused_control());
+    ControlPort& port = controls(window);
+    const ui::Control* from = ui::find_control(form, port.focused_control());
     if (const ui::Control* to = next_in_tab_cycle(form, from, backwards, enabled_in(window)))
-        controls(window).focus_control(to->name, backwards ? FocusMove::backwards : FocusMove::forwards);
+        port.focus_control(to->name, backwards ? FocusMove::backwards : FocusMove::forwards);
 }
 
 void WindowShell::focus_wanted(Window window, int id) {
     const WindowLifecycle::Instance* inst = lifecycle_.find(window);
     if (!inst || inst->id != id) return;
-    const std::string focused = controls(window).focused_control();
-    if (!focused.empty() && controls(window).control_enabled(focused)) return;
+    ControlPort& port = controls(window);
+    const std::string focused = port.focused_control();
+    if (!focused.empty() && port.control_enabled(focused)) return;
     if (const ui::Control* first = first_in_tab_cycle(ui::form_of(window), enabled_in(window)))
-        controls(window).focus_control(first->name, FocusMove::first);
+        port.focus_control(first->name, FocusMove::first);
 }
 
 void WindowShell::refocus() {
@@ -118,12 +120,13 @@ void WindowShell::refocus() {
         const WindowLifecycle::Instance* inst = lifecycle_.find(l.window);
         if (!inst || inst->id != l.id) continue;  // that window is gone
         // Where the cashier or the toolkit has put the focus since, it stays.
-        const std::string now = controls(l.window).focused_control();
-        if (!now.empty() && now != l.control && controls(l.window).control_enabled(now)) continue;
+        ControlPort& port = controls(l.window);
+        const std::string now = port.focused_control();
+        if (!now.empty() && now != l.control && port.control_enabled(now)) continue;
         const ui::Form& form = ui::form_of(l.window);
         if (const ui::Control* to =
                 next_in_tab_cycle(form, ui::find_control(form, l.control), false, enabled_in(l.window)))
-            controls(l.window).focus_control(to->name, FocusMove::forwards);
+            port.focus_control(to->name, FocusMove::forwards);
     }
 }
 

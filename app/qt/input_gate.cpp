@@ -86,15 +86,15 @@ bool answer_no_input_method(QWidget* widget, QEvent* event) {
     return true;
 }
 
-// A paste or a drop into a one-line box: what the rule keeps of it goes in.
-// Where it keeps the text whole the box's own paste or drop takes it, with
-// everything it does; otherwise the text kept is inserted here instead.
-// `insert_kept` is false when the box is to do it, true when the event has
-// been answered here.
-bool insert_kept(QLineEdit* edit, const ui::Control& row, InputRoad road, const QString& text) {
+// A paste or a drop into a one-line box of a window that takes input: what
+// the rule keeps of it goes in. Where it keeps the text whole the box's own
+// paste or drop takes it, with everything it does (false); otherwise the
+// text kept is inserted here, at the caret, instead (true).
+bool insert_kept(QLineEdit* edit, const ui::Control& row, InputRoad road, const QString& text, int at = -1) {
     const QString kept = InputGate::admitted(row, road, text);
-    if (kept == text && kept.isNull() == text.isNull()) return false;
-    if (!kept.isNull()) edit->insert(kept);
+    if (kept == text) return false;
+    if (at >= 0) edit->setCursorPosition(at);
+    edit->insert(kept);
     return true;
 }
 
@@ -142,10 +142,10 @@ bool pastes_through_the_rule(QLineEdit* edit, const ui::Control& row, QEvent* ev
         auto* drop = static_cast<QDropEvent*>(event);
         const QMimeData* data = drop->mimeData();
         if (!data || !data->hasText()) return false;
-        const QString text = data->text();
-        if (InputGate::admitted(row, InputRoad::dropped, text) == text) return false;
-        edit->setCursorPosition(edit->cursorPositionAt(drop->position().toPoint()));
-        insert_kept(edit, row, InputRoad::dropped, text);
+        // At the place dropped on, as the box's own drop puts it.
+        if (!insert_kept(edit, row, InputRoad::dropped, data->text(),
+                         edit->cursorPositionAt(drop->position().toPoint())))
+            return false;
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
         return true;

@@ -62,7 +62,7 @@ std::optional<std::wstring> clipboard_text(HWND edit) {
 }
 
 // A paste puts in what the rule keeps of the clipboard's text, as one step
-// that Undo takes back.
+// that Undo takes back; a box that takes no paste now takes nothing.
 LRESULT paste(HWND edit, const ui::Control& row) {
     const std::optional<std::wstring> text = clipboard_text(edit);
     if (!text) return 0;
@@ -96,7 +96,6 @@ LRESULT filter(HWND edit, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR data) {
             return take_composition_result(edit, row, msg, wp, lp);
         return DefSubclassProc(edit, msg, wp, lp);
     case WM_PASTE:
-        if (!admitted_text(row, window_takes_input(edit), InputRoad::pasted, u"")) return 0;
         return paste(edit, row);
     case WM_CUT:
     case WM_CLEAR:
